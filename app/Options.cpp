@@ -1,0 +1,51 @@
+#include "Options.h"
+
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+    CLI::App app{"Element Run: steer the runner, gather Fire and Water, smash the boss into the wall."};
+    app.set_version_flag("--version", std::string("element-run ") + ELEMENT_RUN_VERSION);
+    app.add_flag("--headless", options.headless, "Run without a window (tests, the bot, benchmarks)");
+    app.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--fixed-dt", options.fixedDt, "Frame time in seconds for headless runs")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--data-dir", options.dataDir, "Folder for the saved record and analytics (default: per-user data folder)");
+    app.add_option("--content", options.contentDir, "Content folder (default: the one next to the sources)");
+    app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene");
+    app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE");
+    std::string window;
+    app.add_option("--window", window, "Window size WxH (default 450x800)");
+    std::string level = "info";
+    app.add_option("--log-level", level, "Lowest log level shown: info, warning or error")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "--window: expected WxH such as 450x800, got '%s'\n", window.c_str());
+            return 2;
+        }
+        options.windowWidth = w;
+        options.windowHeight = h;
+    }
+    options.logLevel = level == "error" ? engine::LogLevel::Error
+                       : level == "warning" ? engine::LogLevel::Warning
+                                            : engine::LogLevel::Info;
+    if (!options.scene.empty() && options.scene.find_first_of("/\\.") != std::string::npos) {
+        std::fprintf(stderr, "--scene: expected a scene name such as 'demo', got '%s'\n", options.scene.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}

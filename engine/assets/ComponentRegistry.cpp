@@ -1,0 +1,47 @@
+#include "engine/assets/ComponentRegistry.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+const FieldInfo* ComponentType::FindField(std::string_view field) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+Component* ComponentType::AddTo(SceneObject& object) const { return object.Attach(create(), hooks, *info); }
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+void ComponentRegistry::Add(ComponentType type) {
+    if (byName_.count(type.name)) {
+        Log::Error("Component type '" + type.name + "' is registered twice");
+        return;
+    }
+    auto owned = std::make_unique<ComponentType>(std::move(type));
+    byName_[owned->name] = owned.get();
+    byType_.emplace(std::type_index(*owned->info), owned.get());
+    types_.push_back(std::move(owned));
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(const std::type_info& type) const {
+    auto it = byType_.find(std::type_index(type));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& t : types_) names.push_back(t->name);
+    return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class PrefabLibrary;
+
+// Reads scene and prefab files (see content/README.md for the format).
+class SceneLoader {
+public:
+    // Parses a content file; `label` (its path in the content folder) names it in errors.
+    static nlohmann::json ParseFile(const std::filesystem::path& file, const std::string& label);
+    static nlohmann::json ParseText(std::string_view text, const std::string& label);
+
+    // Builds the document's objects into `scene`, which must not be live: objects and
+    // components first, then parents, then transforms and fields, then OnValidate. Throws
+    // ContentError naming the file, object and field; the caller then discards the scene.
+    // Returns the roots it made, in file order.
+    static std::vector<SceneObject*> Build(Scene& scene, const nlohmann::json& document, const std::string& label,
+                                           PrefabLibrary& prefabs);
+};
+
+}  // namespace engine

@@ -1,0 +1,320 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+Runtime* current = nullptr;
+
+// Runs a hook; an exception from game code is logged against its component, never propagated.
+template <class Fn>
+inline void Guarded(Component& c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + " failed: " + e.what(), &c);
+    } catch (...) {
+        Log::Error(std::string(hook) + " failed with an unknown exception", &c);
+    }
+}
+
+constexpr int PassOf(uint8_t bit) { return bit == Component::kUpdate ? 0 : bit == Component::kFixedUpdate ? 1 : 2; }
+}  // namespace
+
+Runtime::Runtime(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {
+    if (current) Log::Warning("A second runtime replaces the current one");
+    current = this;
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Runtime::~Runtime() {
+    shuttingDown_ = true;
+    routines_.StopAll();
+    scenes_->UnloadEverything();
+    FlushDestroys();
+    scenes_.reset();
+    // Systems go last, newest first, after every component that used them.
+    while (!systems_.empty()) systems_.pop_back();
+    if (current == this) current = nullptr;
+}
+
+Runtime* Runtime::Current() { return current; }
+
+size_t Runtime::PassCount(int hookBit) const {
+    const auto& list = passes_[PassOf(static_cast<uint8_t>(hookBit))];
+    return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](Component* c) { return c != nullptr; }));
+}
+
+size_t Runtime::PendingStartCount() const {
+    return static_cast<size_t>(
+        std::count_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c != nullptr; }));
+}
+
+void Runtime::Frame(float unscaledDeltaTime) {
+    clock_.BeginFrame(unscaledDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
+
+    scenes_->ApplyCompleted();
+    RunStarts();
+
+    while (clock_.TakeFixedStep()) {
+        clock_.inFixedStep = true;
+        RunPass(1, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(clock_.fixedDeltaTime);
+        clock_.inFixedStep = false;
+    }
+
+    RunPass(0, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    routines_.ResumeReady(clock_.frameCount, clock_.time, clock_.unscaledTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i].system->TweenPass(clock_.deltaTime, clock_.unscaledDeltaTime);
+    RunPass(2, [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
+
+    // Delayed destroys whose time has come join this frame's deferred destroys.
+    if (!delayedDestroys_.empty()) {
+        for (size_t i = 0; i < delayedDestroys_.size();) {
+            if (clock_.time + 1e-9 >= delayedDestroys_[i].time) {
+                if (Object* o = delayedDestroys_[i].target.Get()) QueueDestroy(*o);
+                delayedDestroys_[i] = delayedDestroys_.back();
+                delayedDestroys_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    FlushDestroys();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+}
+
+void Runtime::RunStarts() {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        startQueue_[i] = nullptr;
+        c->startQueueIndex_ = -1;
+        c->started_ = true;
+        Guarded(*c, "Start", [&] { c->Start(); });
+        if (!c->live_) continue;
+        for (uint8_t bit : {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate}) {
+            int pass = PassOf(bit);
+            if ((c->hooks_ & bit) && c->passIndex_[pass] < 0) {
+                c->passIndex_[pass] = static_cast<int32_t>(passes_[pass].size());
+                passes_[pass].push_back(c);
+            }
+        }
+    }
+    startQueue_.clear();
+}
+
+template <class Fn>
+void Runtime::RunPass(int pass, Fn hook) {
+    ++passDepth_[pass];
+    std::vector<Component*>& list = passes_[pass];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (Component* c = list[i]) hook(*c);
+    }
+    --passDepth_[pass];
+    if (passDirty_[pass] && passDepth_[pass] == 0) CompactPass(pass);
+}
+
+void Runtime::CompactPass(int pass) {
+    std::vector<Component*>& list = passes_[pass];
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        list[i]->passIndex_[pass] = static_cast<int32_t>(out);
+        list[out++] = list[i];
+    }
+    list.resize(out);
+    passDirty_[pass] = false;
+}
+
+// ---- activation -------------------------------------------------------------------------
+
+void Runtime::Activate(SceneObject& object) {
+    object.activeInHierarchy_ = true;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;  // a hook deactivated it again
+        ActivateComponent(*object.components_[i]);
+    }
+    Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t.children_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;
+        SceneObject& child = t.children_[i]->Owner();
+        if (child.activeSelf_ && !child.activeInHierarchy_ && !child.destroyPending_) Activate(child);
+    }
+}
+
+void Runtime::ActivateComponent(Component& c) {
+    if (c.destroyPending_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guarded(c, "Awake", [&] { c.Awake(); });
+    }
+    if (c.enabled_ && !c.live_ && c.owner_->activeInHierarchy_) EnableComponent(c);
+}
+
+void Runtime::Deactivate(SceneObject& object) {
+    Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t.children_.size(); ++i) {
+        SceneObject& child = t.children_[i]->Owner();
+        if (child.activeInHierarchy_) Deactivate(child);
+    }
+    object.activeInHierarchy_ = false;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        routines_.StopAllOwnedBy(&c);
+        if (c.live_) DisableComponent(c);
+    }
+}
+
+void Runtime::EnableComponent(Component& c) {
+    c.live_ = true;
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.live_) return;
+    if (c.started_) {
+        for (uint8_t bit : {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate}) {
+            int pass = PassOf(bit);
+            if ((c.hooks_ & bit) && c.passIndex_[pass] < 0) {
+                c.passIndex_[pass] = static_cast<int32_t>(passes_[pass].size());
+                passes_[pass].push_back(&c);
+            }
+        }
+    } else if (c.startQueueIndex_ < 0) {
+        c.startQueueIndex_ = static_cast<int32_t>(startQueue_.size());
+        startQueue_.push_back(&c);
+    }
+}
+
+void Runtime::DisableComponent(Component& c) {
+    c.live_ = false;
+    Unlist(c);
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Runtime::Unlist(Component& c) {
+    for (int pass = 0; pass < 3; ++pass) {
+        if (c.passIndex_[pass] < 0) continue;
+        passes_[pass][static_cast<size_t>(c.passIndex_[pass])] = nullptr;
+        c.passIndex_[pass] = -1;
+        passDirty_[pass] = true;
+        if (passDepth_[pass] == 0) CompactPass(pass);
+    }
+    if (c.startQueueIndex_ >= 0) {
+        startQueue_[static_cast<size_t>(c.startQueueIndex_)] = nullptr;
+        c.startQueueIndex_ = -1;
+    }
+}
+
+// ---- destruction ------------------------------------------------------------------------
+
+void Runtime::QueueDestroy(Object& object) {
+    if (auto* so = dynamic_cast<SceneObject*>(&object)) {
+        if (so->destroyPending_) return;
+        so->destroyPending_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (c->destroyPending_) return;
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("A transform cannot be destroyed; destroy its object instead", c);
+            return;
+        }
+        c->destroyPending_ = true;
+    }
+    destroyQueue_.push_back(Ref<Object>(&object));
+}
+
+void Runtime::FlushDestroys() {
+    // Hooks may destroy more; keep going until the queue stays empty.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = destroyQueue_[i].Get();
+        if (!o) continue;
+        if (auto* so = dynamic_cast<SceneObject*>(o))
+            DestroyObjectNow(*so);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(*c);
+    }
+    destroyQueue_.clear();
+}
+
+void Runtime::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    Transform& t = root.GetTransform();
+    for (Transform* child : t.children_) CollectSubtree(child->Owner(), out);
+}
+
+void Runtime::DestroyObjectNow(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    subtree.swap(scratch_);
+    subtree.clear();
+    CollectSubtree(object, subtree);
+    for (SceneObject* o : subtree) o->destroyPending_ = true;
+    for (SceneObject* o : subtree) {
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) {
+            routines_.StopAllOwnedBy(c.get());
+            if (c->live_) DisableComponent(*c);
+        }
+    }
+    for (SceneObject* o : subtree)
+        for (auto& c : o->components_)
+            if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    // Hooks above may have re-parented things; detach the root as it stands now.
+    Scene& scene = object.GetScene();
+    Transform& t = object.GetTransform();
+    if (t.parent_) {
+        auto& siblings = t.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t.parent_->MarkDirty();
+        t.parent_ = nullptr;
+    } else {
+        scene.RemoveRoot(object);
+    }
+    subtree.clear();
+    CollectSubtree(object, subtree);
+    for (SceneObject* o : subtree) {
+        for (auto& c : o->components_) Unlist(*c);
+        o->GetTransform().children_.clear();
+        o->GetTransform().parent_ = nullptr;
+    }
+    for (SceneObject* o : subtree) o->GetScene().Release(*o);  // frees it
+    subtree.clear();
+    scratch_.swap(subtree);
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+    SceneObject& owner = c.Owner();
+    routines_.StopAllOwnedBy(&c);
+    if (c.live_) DisableComponent(c);
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    Unlist(c);
+    auto& list = owner.components_;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &c) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+void Destroy(Object* object, float delaySeconds) {
+    Runtime* r = Runtime::Current();
+    if (!object || !r) return;
+    if (delaySeconds > 0.0f) {
+        r->delayedDestroys_.push_back({Ref<Object>(object), r->clock_.time + delaySeconds});
+        return;
+    }
+    r->QueueDestroy(*object);
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class SceneManager;
+
+// The running engine: time, scenes, routines, the per-frame component lists and the systems.
+// One runtime exists at a time; Runtime::Current() reaches it.
+class Runtime {
+public:
+    explicit Runtime(std::filesystem::path contentRoot = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+
+    // Runs one frame that lasted `unscaledDeltaTime` real seconds.
+    void Frame(float unscaledDeltaTime);
+
+    TimeState& Clock() { return clock_; }
+    RoutineScheduler& Routines() { return routines_; }
+    SceneManager& Scenes() { return *scenes_; }
+    const std::filesystem::path& ContentRoot() const { return contentRoot_; }
+    void SetContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
+    // Where the preference store, analytics log and other per-user files are kept.
+    const std::filesystem::path& DataDirectory() const { return dataDirectory_; }
+    void SetDataDirectory(std::filesystem::path dir) { dataDirectory_ = std::move(dir); }
+
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+
+    // The system of type T, created (with this runtime) on first use.
+    template <class T>
+    T& GetSystem() {
+        if (T* found = FindSystem<T>()) return *found;
+        auto system = std::make_unique<T>(*this);
+        T* raw = system.get();
+        systems_.push_back({&typeid(T), std::move(system)});
+        return *raw;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& s : systems_)
+            if (*s.type == typeid(T)) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    size_t PassCount(int hookBit) const;
+    size_t PendingStartCount() const;
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class Transform;
+    friend class SceneManager;
+    friend class Scene;
+    friend void Destroy(Object*, float);
+
+    void RunStarts();
+    template <class Fn>
+    void RunPass(int pass, Fn hook);
+    void CompactPass(int pass);
+
+    // Lifecycle plumbing used by objects and components.
+    void Activate(SceneObject& object);
+    void Deactivate(SceneObject& object);
+    void ActivateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void Unlist(Component& c);
+    void QueueDestroy(Object& object);
+    void FlushDestroys();
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& c);
+    void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+
+    struct SystemEntry {
+        const std::type_info* type;
+        std::unique_ptr<EngineSystem> system;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double time;
+    };
+
+    std::filesystem::path contentRoot_;
+    std::filesystem::path dataDirectory_;
+    TimeState clock_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<SystemEntry> systems_;
+    std::vector<Component*> passes_[3];
+    bool passDirty_[3] = {false, false, false};
+    int passDepth_[3] = {0, 0, 0};
+    std::vector<Component*> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<SceneObject*> scratch_;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace engine

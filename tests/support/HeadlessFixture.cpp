@@ -1,0 +1,67 @@
+#include "tests/support/HeadlessFixture.h"
+
+#include <atomic>
+#include <fstream>
+#include <random>
+
+#include <unistd.h>
+
+#include "engine/assets/ContentError.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("element-run-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::Write(const std::string& relative, std::string_view text) const {
+    std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    return file;
+}
+
+HeadlessFixture::HeadlessFixture()
+    : contentRoot_(ELEMENT_RUN_CONTENT_DIR), runtime_(std::make_unique<engine::Runtime>(contentRoot_)) {}
+
+HeadlessFixture::~HeadlessFixture() { runtime_.reset(); }
+
+void HeadlessFixture::RestartRuntime() {
+    runtime_.reset();
+    runtime_ = std::make_unique<engine::Runtime>(contentRoot_);
+}
+
+void HeadlessFixture::SetContentRoot(const std::filesystem::path& root) {
+    contentRoot_ = root;
+    runtime_->SetContentRoot(root);
+}
+
+engine::Scene& HeadlessFixture::LoadScene(const std::string& json, const std::string& label) {
+    try {
+        return Scenes().LoadSceneFromTextNow(json, label, engine::LoadSceneMode::Additive);
+    } catch (const engine::ContentError& e) {
+        ADD_FAILURE() << "content error: " << e.what();
+        throw;
+    }
+}
+
+void HeadlessFixture::Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) runtime_->Frame(dt);
+}
+
+void HeadlessFixture::StepSeconds(float seconds, float dt) {
+    double until = runtime_->Clock().unscaledTime + seconds - 1e-6;
+    while (runtime_->Clock().unscaledTime < until) runtime_->Frame(dt);
+}
+
+}  // namespace testing_support
