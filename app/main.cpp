@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
 
 namespace {
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(options.logLevel);
 
     engine::Runtime runtime(ContentFolder(options));
+    std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
+        return 2;
+    }
+    runtime.SetDataDirectory(dataDir);
     try {
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();

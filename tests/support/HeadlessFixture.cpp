@@ -32,13 +32,16 @@ std::filesystem::path TempDir::Write(const std::string& relative, std::string_vi
 }
 
 HeadlessFixture::HeadlessFixture()
-    : contentRoot_(ELEMENT_RUN_CONTENT_DIR), runtime_(std::make_unique<engine::Runtime>(contentRoot_)) {}
+    : contentRoot_(ELEMENT_RUN_CONTENT_DIR), runtime_(std::make_unique<engine::Runtime>(contentRoot_)) {
+    runtime_->SetDataDirectory(dataDir.Path());
+}
 
 HeadlessFixture::~HeadlessFixture() { runtime_.reset(); }
 
 void HeadlessFixture::RestartRuntime() {
     runtime_.reset();
     runtime_ = std::make_unique<engine::Runtime>(contentRoot_);
+    runtime_->SetDataDirectory(dataDir.Path());
 }
 
 void HeadlessFixture::SetContentRoot(const std::filesystem::path& root) {

@@ -57,6 +57,8 @@ protected:
     }
 
     engine::LogCapture log;
+    // The runtime's data directory, fresh for every test and kept across RestartRuntime().
+    TempDir dataDir;
 
 private:
     std::filesystem::path contentRoot_;

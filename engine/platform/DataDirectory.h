@@ -1,0 +1,10 @@
+#pragma once
+#include <filesystem>
+
+namespace engine {
+
+// The per-user folder for saved data (SDL's preference path for Morvel/ElementRun), created if
+// needed. Empty when the platform cannot give one.
+std::filesystem::path DefaultDataDirectory();
+
+}  // namespace engine
