@@ -166,16 +166,16 @@ void Runtime::ActivateComponent(Component& c) {
 }
 
 void Runtime::Deactivate(SceneObject& object) {
-    Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.children_.size(); ++i) {
-        SceneObject& child = t.children_[i]->Owner();
-        if (child.activeInHierarchy_) Deactivate(child);
-    }
     object.activeInHierarchy_ = false;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         routines_.StopAllOwnedBy(&c);
         if (c.live_) DisableComponent(c);
+    }
+    Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t.children_.size(); ++i) {
+        SceneObject& child = t.children_[i]->Owner();
+        if (child.activeInHierarchy_) Deactivate(child);
     }
 }
 
