@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;  // standard output and standard error together
+};
+
+RunResult RunGame(const std::string& arguments) {
+    std::string command = std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    testing_support::TempDir data;
+    testing_support::TempDir content;
+    std::string Common() const { return "--headless --data-dir " + data.Path().string(); }
+};
+
+TEST_F(CommandLineTest, HelpVersionAndBadArguments) {
+    EXPECT_EQ(RunGame("--help").status, 0);
+    RunResult version = RunGame("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.output.find("element-run"), std::string::npos);
+    EXPECT_EQ(RunGame("--frames -3").status, 2);
+    EXPECT_EQ(RunGame("--no-such-option").status, 2);
+    EXPECT_EQ(RunGame("--log-level loud").status, 2);
+    EXPECT_EQ(RunGame(Common() + " --scene ../secret").status, 2);
+}
+
+TEST_F(CommandLineTest, RunsTheMainSceneForSomeFramesAndLogsTheSceneLoad) {
+    RunResult r = RunGame(Common() + " --frames 5");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Loaded scene 0 'scenes/main.json'"), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLineTest, AContentErrorExitsWith3AndNamesFileObjectAndField) {
+    content.Write("build.json", R"({"scenes": ["scenes/main.json"]})");
+    content.Write("scenes/main.json", R"({"objects": [{"id": "hero", "components": [{"type": "NoSuchThing"}]}]})");
+    RunResult r = RunGame(Common() + " --frames 1 --content " + content.Path().string());
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("scenes/main.json: object 'hero': field 'components[0]': unknown component type 'NoSuchThing'"),
+              std::string::npos)
+        << r.output;
+}
+
+}  // namespace
