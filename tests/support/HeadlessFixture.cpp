@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -36,7 +37,14 @@ HeadlessFixture::HeadlessFixture()
     runtime_->SetDataDirectory(dataDir.Path());
 }
 
-HeadlessFixture::~HeadlessFixture() { runtime_.reset(); }
+HeadlessFixture::~HeadlessFixture() {
+    runtime_.reset();
+    // A failing test shows what the engine logged, which the capture kept off the terminal.
+    if (HasFailure())
+        for (const engine::LogEntry& e : log.Entries())
+            std::fprintf(stderr, "  [%s] %s%s%s\n", engine::LogLevelName(e.level).data(), e.message.c_str(),
+                         e.context.empty() ? "" : " @ ", e.context.c_str());
+}
 
 void HeadlessFixture::RestartRuntime() {
     runtime_.reset();
