@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteLibrary.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+template <>
+struct EnumNames<ImageType> {
+    static constexpr std::array names{"Simple", "Filled"};
+};
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array names{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
+};
+
+// A sprite (or plain colour) filling its rectangle. A Filled image draws only the part given by
+// fillAmount (0..1):
+//   Horizontal, fillOrigin 0 from the left, 1 from the right;
+//   Vertical, fillOrigin 0 from the bottom, 1 from the top;
+//   Radial90 about a corner, fillOrigin 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right;
+//   Radial180 about the middle of an edge, fillOrigin 0 bottom, 1 left, 2 top, 3 right;
+//   Radial360 about the centre, starting at fillOrigin 0 bottom, 1 right, 2 top, 3 left.
+// Radial fills sweep clockwise unless fillClockwise is false. With preserveAspect the sprite is
+// drawn at its own aspect ratio, centred in the rectangle.
+class Image final : public Graphic {
+public:
+    const SpritePtr& GetSprite() const { return sprite; }
+    void SetSprite(SpritePtr s) { sprite = std::move(s); }
+    ImageType Type() const { return type; }
+    void SetType(ImageType t) { type = t; }
+    FillMethod GetFillMethod() const { return fillMethod; }
+    void SetFillMethod(FillMethod m) { fillMethod = m; }
+    int FillOrigin() const { return fillOrigin; }
+    void SetFillOrigin(int origin) { fillOrigin = origin; }
+    bool FillClockwise() const { return fillClockwise; }
+    void SetFillClockwise(bool clockwise) { fillClockwise = clockwise; }
+    float FillAmount() const { return fillAmount; }
+    // Clamped to 0..1.
+    void SetFillAmount(float amount);
+    bool PreserveAspect() const { return preserveAspect; }
+    void SetPreserveAspect(bool on) { preserveAspect = on; }
+
+    void Draw(UiDrawList& list, Color drawColor) override;
+    void OnValidate() override;
+
+    ENGINE_FIELDS_EXTEND(Image, Graphic, sprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect)
+
+private:
+    SpritePtr sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    float fillAmount = 1.0f;
+    bool preserveAspect = false;
+};
+
+}  // namespace engine
