@@ -1,0 +1,452 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+// Desktop GL 3.3 version line; everything after it stays within GLSL ES 3.0.
+constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse-transpose of a scale-and-rotate matrix without building it: divide by the
+    // squared axis scales.
+    vec3 axisScale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(axisScale2, vec3(1e-12)));
+    vWorld = world.xyz;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on (0 or 1)
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    // Wrapped diffuse: light falls off softly past the terminator, so shapes read without
+    // hard black sides.
+    float diffuse = clamp((dot(n, uToLight) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
+    float distanceToEye = length(vWorld - uCameraPosition);
+    float fog = uFog.z * clamp((distanceToEye - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = clamp(direction.y, 0.0, 1.0);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)), 1.0);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in float iRotation;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    float c = cos(iRotation), s = sin(iRotation);
+    vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c) * iPositionSize.w;
+    vec3 world = iPositionSize.xyz + uCameraRight * r.x + uCameraUp * r.y;
+    vCorner = aCorner;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    // A soft round dot.
+    float edge = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
+    fragColor = vec4(vColor.rgb, vColor.a * edge);
+}
+)";
+
+constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uAlphaOnly;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly);
+}
+)";
+
+unsigned Compile(GLenum kind, const char* body) {
+    const unsigned shader = glCreateShader(kind);
+    const char* sources[2] = {kHeader, body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader compile failed: ") + log);
+    }
+    return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader link failed: ") + log);
+    }
+    return program;
+}
+
+GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+void SetVec3(unsigned program, const char* name, float x, float y, float z) { glUniform3f(U(program, name), x, y, z); }
+void SetColor3(unsigned program, const char* name, Color c) { glUniform3f(U(program, name), c.r, c.g, c.b); }
+void SetMatrix(unsigned program, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(U(program, name), 1, GL_FALSE, m.m);
+}
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    meshProgram_ = Link(kMeshVertex, kMeshFragment);
+    skyProgram_ = Link(kSkyVertex, kSkyFragment);
+    particleProgram_ = Link(kParticleVertex, kParticleFragment);
+    overlayProgram_ = Link(kOverlayVertex, kOverlayFragment);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    // Particles: a unit quad of corners plus streamed instances.
+    const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ParticleInstance, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ParticleInstance, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ParticleInstance, rotation)));
+    for (unsigned a : {1u, 2u, 3u}) glVertexAttribDivisor(a, 1);
+
+    glGenVertexArrays(1, &overlayVao_);
+    glBindVertexArray(overlayVao_);
+    glGenBuffers(1, &overlayBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    const auto overlayStride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, overlayStride, Offset(offsetof(OverlayVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, overlayStride, Offset(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, overlayStride, Offset(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlRenderer::~GlRenderer() {
+    for (GpuMesh& m : meshes_) {
+        if (!m.vao) continue;
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertexBuffer);
+        glDeleteBuffers(1, &m.indexBuffer);
+    }
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &whiteTexture_);
+    const unsigned buffers[] = {instanceBuffer_, particleBuffer_, quadBuffer_, overlayBuffer_};
+    glDeleteBuffers(4, buffers);
+    const unsigned arrays[] = {emptyVao_, particleVao_, overlayVao_};
+    glDeleteVertexArrays(3, arrays);
+    for (unsigned p : {meshProgram_, skyProgram_, particleProgram_, overlayProgram_}) glDeleteProgram(p);
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    drawCalls_ = 0;
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::BeginView(const ViewSetup& view, const SceneLighting& lighting) {
+    view_ = view.view;
+    viewProjection_ = view.projection * view.view;
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    if (view.clear == CameraClear::SolidColor) {
+        glClearColor(view.background.r, view.background.g, view.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(skyProgram_);
+        SetMatrix(skyProgram_, "uInverseViewProjection", viewProjection_.Inverse());
+        SetColor3(skyProgram_, "uSkyTop", view.skyTop);
+        SetColor3(skyProgram_, "uSkyHorizon", view.skyHorizon);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+    }
+
+    glUseProgram(meshProgram_);
+    SetMatrix(meshProgram_, "uViewProjection", viewProjection_);
+    const Vector3 toLight = -lighting.lightDirection.Normalized();
+    SetVec3(meshProgram_, "uToLight", toLight.x, toLight.y, toLight.z);
+    SetColor3(meshProgram_, "uLightColor", lighting.lightColor);
+    SetColor3(meshProgram_, "uSkyAmbient", lighting.skyAmbient);
+    SetColor3(meshProgram_, "uGroundAmbient", lighting.groundAmbient);
+    SetVec3(meshProgram_, "uCameraPosition", view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    SetColor3(meshProgram_, "uFogColor", lighting.fogColor);
+    SetVec3(meshProgram_, "uFog", lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+
+    glUseProgram(particleProgram_);
+    SetMatrix(particleProgram_, "uViewProjection", viewProjection_);
+    // The camera's right and up axes are the first two rows of the view matrix.
+    SetVec3(particleProgram_, "uCameraRight", view_.m[0], view_.m[4], view_.m[8]);
+    SetVec3(particleProgram_, "uCameraUp", view_.m[1], view_.m[5], view_.m[9]);
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    const auto slot = static_cast<size_t>(mesh.batchSlot);
+    if (slot >= meshes_.size()) meshes_.resize(slot + 1);
+    GpuMesh& g = meshes_[slot];
+    if (g.vao) return g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &g.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    // Per-instance attributes come from the shared stream buffer, refilled before each draw.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto instanceStride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (unsigned column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(2 + column);
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                              Offset(offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + column, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, instanceStride, Offset(offsetof(MeshInstance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instanceStride, Offset(offsetof(MeshInstance, emission)));
+    glVertexAttribDivisor(7, 1);
+    glBindVertexArray(0);
+    return g;
+}
+
+void GlRenderer::DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count,
+                          bool transparent) {
+    if (count == 0 || subMesh.indexCount == 0 || mesh.batchSlot < 0) return;
+    GpuMesh& g = Upload(mesh);
+    glUseProgram(meshProgram_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances, GL_STREAM_DRAW);
+    glBindVertexArray(g.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(subMesh.indexCount), GL_UNSIGNED_INT,
+                            Offset(subMesh.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(count));
+    ++drawCalls_;
+}
+
+void GlRenderer::DrawParticles(const ParticleInstance* particles, size_t count) {
+    if (count == 0) return;
+    glUseProgram(particleProgram_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ParticleInstance)), particles, GL_STREAM_DRAW);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+    ++drawCalls_;
+}
+
+unsigned GlRenderer::TextureFor(const OverlayTexture& texture) {
+    if (!texture.pixels || texture.width <= 0 || texture.height <= 0) return whiteTexture_;
+    GpuTexture& t = textures_[texture.key ? texture.key : texture.pixels];
+    if (t.id && t.version == texture.version) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    t.version = texture.version;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texture.channels == 1)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE, texture.pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t.id;
+}
+
+void GlRenderer::DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) {
+    if (count < 3) return;
+    glUseProgram(overlayProgram_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    glUniform1i(U(overlayProgram_, "uTexture"), 0);
+    glUniform1f(U(overlayProgram_, "uAlphaOnly"), texture.pixels && texture.channels == 1 ? 1.0f : 0.0f);
+    glUniform2f(U(overlayProgram_, "uScreenSize"), static_cast<float>(width_), static_cast<float>(height_));
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(OverlayVertex)), vertices, GL_STREAM_DRAW);
+    glBindVertexArray(overlayVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count - count % 3));
+    ++drawCalls_;
+}
+
+void GlRenderer::EndFrame() {
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    width = width_;
+    height = height_;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::vector<uint8_t> raw(rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run bottom to top; images top to bottom. Alpha is made opaque.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = raw.data() + static_cast<size_t>(height - 1 - y) * row;
+        uint8_t* dst = rgba.data() + static_cast<size_t>(y) * row;
+        for (size_t i = 0; i < row; i += 4) {
+            dst[i] = src[i];
+            dst[i + 1] = src[i + 1];
+            dst[i + 2] = src[i + 2];
+            dst[i + 3] = 255;
+        }
+    }
+}
+
+}  // namespace engine

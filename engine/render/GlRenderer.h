@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The OpenGL 3.3 core backend. Needs a current context with functions loaded (epoxy). Shaders
+// use only what GLSL ES 3.0 also has, so the same sources serve a WebGL 2 build with another
+// version line. Meshes are uploaded on first draw and kept; instance data streams per draw.
+class GlRenderer : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void BeginFrame(int width, int height) override;
+    void BeginView(const ViewSetup& view, const SceneLighting& lighting) override;
+    void DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count,
+                  bool transparent) override;
+    void DrawParticles(const ParticleInstance* particles, size_t count) override;
+    void DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) override;
+    void EndFrame() override;
+
+    // The frame drawn so far as RGBA rows, top row first (for screenshots).
+    void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        uint32_t version = 0;
+    };
+    GpuMesh& Upload(const Mesh& mesh);
+    unsigned TextureFor(const OverlayTexture& texture);
+
+    int width_ = 1, height_ = 1;
+    unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0;
+    unsigned instanceBuffer_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned particleVao_ = 0, particleBuffer_ = 0, quadBuffer_ = 0;
+    unsigned overlayVao_ = 0, overlayBuffer_ = 0;
+    unsigned whiteTexture_ = 0;
+    std::vector<GpuMesh> meshes_;  // by batch slot
+    std::unordered_map<const void*, GpuTexture> textures_;
+    Matrix4x4 view_;
+    Matrix4x4 viewProjection_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Light);
+
+void Light::OnEnable() {
+    if (Runtime* runtime = Runtime::Current()) runtime->GetSystem<RenderSystem>().AddLight(*this);
+}
+
+void Light::OnDisable() {
+    if (Runtime* runtime = Runtime::Current())
+        if (RenderSystem* system = runtime->FindSystem<RenderSystem>()) system->RemoveLight(*this);
+}
+
+}  // namespace engine

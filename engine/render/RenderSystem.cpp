@@ -1,0 +1,183 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Fog.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+struct Plane {
+    float a, b, c, d;
+};
+
+// The six planes of the view volume, normals pointing inside (Gribb and Hartmann).
+void FrustumPlanes(const Matrix4x4& vp, Plane out[6]) {
+    const Vector4 r0 = vp.GetRow(0), r1 = vp.GetRow(1), r2 = vp.GetRow(2), r3 = vp.GetRow(3);
+    const Vector4 rows[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        const float len = std::sqrt(rows[i].x * rows[i].x + rows[i].y * rows[i].y + rows[i].z * rows[i].z);
+        const float inv = len > 0 ? 1.0f / len : 0.0f;
+        out[i] = {rows[i].x * inv, rows[i].y * inv, rows[i].z * inv, rows[i].w * inv};
+    }
+}
+
+bool SphereVisible(const Plane planes[6], Vector3 c, float radius) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -radius) return false;
+    return true;
+}
+
+float MaxAxisScale(const Matrix4x4& m) {
+    const float sx = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
+    const float sy = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
+    const float sz = m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10];
+    return std::sqrt(std::max({sx, sy, sz}));
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+}  // namespace
+
+RenderSystem::RenderSystem(Runtime&) {}
+
+void RenderSystem::Add(MeshRenderer& renderer) {
+    if (renderer.systemIndex_ >= 0) return;
+    renderer.systemIndex_ = static_cast<int32_t>(renderers_.size());
+    renderers_.push_back(&renderer);
+    if (const Mesh* mesh = renderer.GetMesh()) EnsureBuckets(*mesh);
+}
+
+void RenderSystem::Remove(MeshRenderer& renderer) {
+    const int32_t index = renderer.systemIndex_;
+    if (index < 0) return;
+    MeshRenderer* last = renderers_.back();
+    renderers_[static_cast<size_t>(index)] = last;
+    last->systemIndex_ = index;
+    renderers_.pop_back();
+    renderer.systemIndex_ = -1;
+}
+
+void RenderSystem::Reslot(MeshRenderer& renderer) {
+    if (const Mesh* mesh = renderer.GetMesh()) EnsureBuckets(*mesh);
+}
+
+void RenderSystem::RemoveLight(Light& light) { EraseValue(lights_, &light); }
+void RenderSystem::RemoveFog(Fog& fog) { EraseValue(fogs_, &fog); }
+
+void RenderSystem::EnsureBuckets(const Mesh& mesh) {
+    const auto slot = static_cast<size_t>(mesh.batchSlot);
+    if (mesh.batchSlot < 0) return;
+    if (slot >= firstBucketOfSlot_.size()) firstBucketOfSlot_.resize(slot + 1, -1);
+    if (firstBucketOfSlot_[slot] >= 0) return;
+    firstBucketOfSlot_[slot] = static_cast<int>(buckets_.size());
+    for (uint32_t s = 0; s < mesh.subMeshes.size(); ++s) {
+        Bucket b;
+        b.mesh = &mesh;
+        b.subMesh = s;
+        buckets_.push_back(std::move(b));
+    }
+}
+
+SceneLighting RenderSystem::CurrentLighting() const {
+    SceneLighting l;
+    if (!lights_.empty()) {
+        const Light& light = *lights_.front();
+        l.lightDirection = light.GetTransform().Forward();
+        l.lightColor = light.color * light.intensity;
+        l.skyAmbient = light.skyColor * light.ambientIntensity;
+        l.groundAmbient = light.groundColor * light.ambientIntensity;
+    } else {
+        // No light in the scene: a soft light from above and behind the viewer.
+        l.lightDirection = Vector3(0.3f, -0.8f, 0.5f).Normalized();
+        l.lightColor = Color(0.8f, 0.8f, 0.8f, 1);
+        l.skyAmbient = Color(0.5f, 0.5f, 0.55f, 1);
+        l.groundAmbient = Color(0.3f, 0.3f, 0.3f, 1);
+    }
+    if (!fogs_.empty()) {
+        const Fog& fog = *fogs_.front();
+        l.fog = true;
+        l.fogColor = fog.color;
+        l.fogStart = fog.startDistance;
+        l.fogEnd = std::max(fog.endDistance, fog.startDistance + 1e-3f);
+    }
+    return l;
+}
+
+void RenderSystem::Render() {
+    if (renderer_) DrawFrame();
+}
+
+void RenderSystem::DrawFrame() {
+    renderer_->BeginFrame(Screen::Width(), Screen::Height());
+    lastVisible_ = 0;
+    cameras_.clear();
+    for (size_t i = 0; i < Camera::EnabledCount(); ++i) cameras_.push_back(&Camera::Enabled(i));
+    // Insertion sort: stable by depth, and allocation-free.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+    for (Camera* camera : cameras_) DrawCamera(*camera);
+    for (const OverlaySource& source : overlaySources_) source(*renderer_);
+    renderer_->EndFrame();
+}
+
+void RenderSystem::DrawCamera(const Camera& camera) {
+    ViewSetup view;
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix();
+    view.cameraPosition = camera.GetTransform().Position();
+    view.clear = camera.clearFlags;
+    view.background = camera.backgroundColor;
+    view.skyTop = camera.skyTopColor;
+    view.skyHorizon = camera.skyHorizonColor;
+    renderer_->BeginView(view, CurrentLighting());
+
+    Plane planes[6];
+    FrustumPlanes(view.projection * view.view, planes);
+    const Vector3 eye = view.cameraPosition;
+    const Vector3 forward = camera.GetTransform().Forward();
+
+    for (Bucket& b : buckets_) b.instances.clear();
+    transparent_.clear();
+    for (MeshRenderer* r : renderers_) {
+        const Mesh* mesh = r->GetMesh();
+        if (!mesh || r->materials.empty() || mesh->batchSlot < 0) continue;
+        const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
+        const Vector3 center = model.MultiplyPoint3x4(mesh->boundsCenter);
+        if (!SphereVisible(planes, center, mesh->boundsRadius * MaxAxisScale(model))) continue;
+        ++lastVisible_;
+        const int first = firstBucketOfSlot_[static_cast<size_t>(mesh->batchSlot)];
+        for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
+            const Material& m = r->materials[std::min<size_t>(s, r->materials.size() - 1)];
+            MeshInstance instance{model, m.GetColor().WithAlpha(m.Alpha()), m.GetEmission()};
+            if (m.IsTransparent()) {
+                if (m.Alpha() <= 0.0f) continue;
+                transparent_.push_back({Vector3::Dot(center - eye, forward), static_cast<uint32_t>(transparent_.size()),
+                                        mesh, s, instance});
+            } else {
+                buckets_[static_cast<size_t>(first) + s].instances.push_back(instance);
+            }
+        }
+    }
+    for (const Bucket& b : buckets_)
+        if (!b.instances.empty())
+            renderer_->DrawMesh(*b.mesh, b.mesh->subMeshes[b.subMesh], b.instances.data(), b.instances.size(), false);
+
+    // Back to front; equal distances keep the order the renderers were found in.
+    std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+    for (const TransparentItem& t : transparent_)
+        renderer_->DrawMesh(*t.mesh, t.mesh->subMeshes[t.subMesh], &t.instance, 1, true);
+
+    for (const ParticleSource& source : particleSources_) source(camera, *renderer_);
+}
+
+}  // namespace engine

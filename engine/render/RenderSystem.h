@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Runtime;
+class MeshRenderer;
+class Light;
+class Fog;
+class Camera;
+
+// Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
+// against the view, batches opaque sub-meshes by mesh so each shared mesh is one instanced
+// draw, sorts transparent ones back to front, then draws particles and, after the last
+// camera, the screen overlays. Without an attached backend (headless runs) it draws nothing.
+// Steady frames allocate nothing: every list keeps its capacity.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Runtime& runtime);
+
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* GetRenderer() const { return renderer_; }
+
+    // Something drawn with the camera's view after the scene's meshes (particles), or over
+    // everything in screen pixels (the UI canvas, the log window). Called once per frame.
+    using ParticleSource = std::function<void(const Camera&, Renderer&)>;
+    using OverlaySource = std::function<void(Renderer&)>;
+    void AddParticleSource(ParticleSource source) { particleSources_.push_back(std::move(source)); }
+    void AddOverlaySource(OverlaySource source) { overlaySources_.push_back(std::move(source)); }
+
+    void Render() override;
+    // Draws one frame now with the attached backend (what Render does each frame).
+    void DrawFrame();
+
+    // Renderers drawn (after culling) in the last frame, summed over cameras.
+    size_t LastVisibleCount() const { return lastVisible_; }
+    size_t RendererCount() const { return renderers_.size(); }
+
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Reslot(MeshRenderer& renderer);
+    void AddLight(Light& light) { lights_.push_back(&light); }
+    void RemoveLight(Light& light);
+    void AddFog(Fog& fog) { fogs_.push_back(&fog); }
+    void RemoveFog(Fog& fog);
+
+private:
+    struct Bucket {
+        const Mesh* mesh = nullptr;
+        uint32_t subMesh = 0;
+        std::vector<MeshInstance> instances;
+    };
+    struct TransparentItem {
+        float distance;
+        uint32_t order;
+        const Mesh* mesh;
+        uint32_t subMesh;
+        MeshInstance instance;
+    };
+
+    void EnsureBuckets(const Mesh& mesh);
+    void DrawCamera(const Camera& camera);
+    SceneLighting CurrentLighting() const;
+
+    Renderer* renderer_ = nullptr;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Fog*> fogs_;
+    std::vector<int> firstBucketOfSlot_;
+    std::vector<Bucket> buckets_;
+    std::vector<TransparentItem> transparent_;
+    std::vector<Camera*> cameras_;
+    std::vector<ParticleSource> particleSources_;
+    std::vector<OverlaySource> overlaySources_;
+    size_t lastVisible_ = 0;
+};
+
+}  // namespace engine
