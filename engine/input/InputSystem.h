@@ -81,7 +81,8 @@ private:
     struct Finger {
         Touch touch;
         Vector2 previousPosition;  // where it was at the start of this frame
-        bool endedThisFrame = false;
+        bool began = false;        // touched in this frame
+        bool moved = false;        // moved in this frame
     };
 
     static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
@@ -89,10 +90,9 @@ private:
     void ApplyMouse(const QueuedEvent& e);
     void ApplyFinger(const QueuedEvent& e);
     Finger* FindFinger(int fingerId);
-    void PublishTouches();
+    void PublishPointer();
 
     std::vector<QueuedEvent> queue_;
-    std::vector<QueuedEvent> applying_;
     std::string queuedText_;
     std::string frameText_;
 
@@ -101,8 +101,7 @@ private:
     bool mouseButtonDown_ = false;
     bool mouseButtonUp_ = false;
     Vector2 mouseButtonPosition_;
-    Vector2 mousePreviousPosition_;
-    bool mouseEverPressed_ = false;
+    Vector2 mousePreviousPosition_;  // at the start of this frame
 
     // Fingers down (or lifted this frame), in the order they touched.
     std::array<Finger, kMaxTouches> fingers_{};

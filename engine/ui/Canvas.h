@@ -22,7 +22,7 @@ public:
     // Screen pixels per canvas unit for a screen of this size.
     float ScaleFactorFor(Vector2 screenSize) const;
     float ScaleFactor() const { return scaleFactor_; }
-    RectTransform& Rect() const { return *rect_; }
+    RectTransform& GetRectTransform() const { return *rect_; }
     // Whether this canvas has no canvas above it (nested canvases lay out as plain elements).
     bool IsRoot() const;
 

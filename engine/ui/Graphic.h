@@ -20,7 +20,7 @@ public:
     Color Tint() const { return tint_; }
     void SetTint(Color c) { tint_ = c; }
 
-    RectTransform& Rect() const { return *rect_; }
+    RectTransform& GetRectTransform() const { return *rect_; }
     // Appends this graphic's triangles, in screen pixels, with the colour to draw.
     virtual void Draw(UiDrawList& list, Color drawColor) = 0;
 

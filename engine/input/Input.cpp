@@ -1,0 +1,71 @@
+#include "engine/input/Input.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+InputSystem* Input::System() {
+    Runtime* r = Runtime::Current();
+    return r ? &r->GetSystem<InputSystem>() : nullptr;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    InputSystem* s = System();
+    return button == 0 && s && s->MouseButtonDown();
+}
+bool Input::GetMouseButton(int button) {
+    InputSystem* s = System();
+    return button == 0 && s && s->MouseButton();
+}
+bool Input::GetMouseButtonUp(int button) {
+    InputSystem* s = System();
+    return button == 0 && s && s->MouseButtonUp();
+}
+Vector3 Input::MousePosition() {
+    InputSystem* s = System();
+    if (!s) return {};
+    Vector2 p = s->MousePosition();
+    return {p.x, p.y, 0};
+}
+int Input::TouchCount() {
+    InputSystem* s = System();
+    return s ? s->TouchCount() : 0;
+}
+Touch Input::GetTouch(int index) {
+    InputSystem* s = System();
+    return s ? s->GetTouch(index) : Touch{};
+}
+bool Input::GetKey(KeyCode key) {
+    InputSystem* s = System();
+    return s && s->GetKey(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    InputSystem* s = System();
+    return s && s->GetKeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    InputSystem* s = System();
+    return s && s->GetKeyUp(key);
+}
+std::string_view Input::InputString() {
+    InputSystem* s = System();
+    return s ? std::string_view(s->InputString()) : std::string_view();
+}
+
+float Input::GetAxisRaw(std::string_view axis) {
+    if (axis != "Horizontal") {
+        Log::Error("Input::GetAxisRaw: unknown axis '" + std::string(axis) + "' (known: Horizontal)");
+        return 0.0f;
+    }
+    InputSystem* s = System();
+    if (!s) return 0.0f;
+    float value = 0.0f;
+    if (s->GetKey(KeyCode::RightArrow) || s->GetKey(KeyCode::D)) value += 1.0f;
+    if (s->GetKey(KeyCode::LeftArrow) || s->GetKey(KeyCode::A)) value -= 1.0f;
+    return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#define STB_IMAGE_IMPLEMENTATION
+#include "engine/ui/Sprite.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/assets/ContentError.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextSpriteId{1};
+
+// White pixels whose alpha is the coverage of a shape given by its signed distance (negative
+// inside), sampled at pixel centres with a one-pixel soft edge.
+template <class Distance>
+std::vector<uint8_t> Shape(int width, int height, Distance distance) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(coverage * 255.0f));
+        }
+    return rgba;
+}
+}  // namespace
+
+Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)), id_(nextSpriteId++) {}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, const std::string& label) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        std::error_code ec;
+        bool exists = std::filesystem::exists(file, ec);
+        throw ContentError(label + ": " + (exists ? "cannot read image " : "missing image file ") + file.string() +
+                           (exists ? std::string(" (") + stbi_failure_reason() + ")" : ""));
+    }
+    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return std::make_shared<Sprite>(label, w, h, std::move(rgba));
+}
+
+std::shared_ptr<Sprite> Sprite::Square(int size) {
+    return std::make_shared<Sprite>("builtin/square", size, size,
+                                    std::vector<uint8_t>(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255));
+}
+
+std::shared_ptr<Sprite> Sprite::Circle(int diameter) {
+    float r = static_cast<float>(diameter) * 0.5f;
+    return std::make_shared<Sprite>("builtin/circle", diameter, diameter,
+                                    Shape(diameter, diameter, [r](float x, float y) { return std::hypot(x - r, y - r) - r; }));
+}
+
+std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius) {
+    float hw = static_cast<float>(width) * 0.5f, hh = static_cast<float>(height) * 0.5f;
+    float rad = static_cast<float>(std::min({radius, width / 2, height / 2}));
+    return std::make_shared<Sprite>("builtin/rounded", width, height, Shape(width, height, [=](float x, float y) {
+        float qx = std::abs(x - hw) - (hw - rad), qy = std::abs(y - hh) - (hh - rad);
+        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        return outside + std::min(std::max(qx, qy), 0.0f) - rad;
+    }));
+}
+
+const std::shared_ptr<const Sprite>& Sprite::White() {
+    static const std::shared_ptr<const Sprite> white =
+        std::make_shared<Sprite>("builtin/white", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    return white;
+}
+
+}  // namespace engine
