@@ -1,6 +1,8 @@
 // element-run: the game's executable. Picks the backend, loads the first scene and runs.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "Options.h"
 #include "engine/assets/ContentError.h"
@@ -9,9 +11,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/SdlBackend.h"
 
 namespace {
+constexpr int kExitBadArguments = 2;
 constexpr int kExitContentError = 3;
+constexpr int kExitNoWindow = 4;
 
 std::filesystem::path ContentFolder(const Options& options) {
     if (!options.contentDir.empty()) return options.contentDir;
@@ -23,12 +28,34 @@ int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "element-run: --screenshot needs a window; drop --headless (use xvfb-run without a display)\n");
+        return kExitBadArguments;
+    }
+    if (!options.screenshot.empty() && options.frames <= 0) {
+        std::fprintf(stderr, "element-run: --screenshot needs --frames N to know which frame to write\n");
+        return kExitBadArguments;
+    }
+    // The window opens first so the screen size is known when the scene's components wake.
+    std::unique_ptr<engine::SdlBackend> window;
+    if (!options.headless) {
+        std::string error;
+        engine::SdlBackend::Settings settings;
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+        settings.vsync = options.screenshot.empty();
+        window = engine::SdlBackend::Open(settings, error);
+        if (!window) {
+            std::fprintf(stderr, "element-run: %s\n", error.c_str());
+            return kExitNoWindow;
+        }
+    }
 
     engine::Runtime runtime(ContentFolder(options));
     std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
     if (dataDir.empty()) {
         std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
-        return 2;
+        return kExitBadArguments;
     }
     runtime.SetDataDirectory(dataDir);
     try {
@@ -43,9 +70,10 @@ int main(int argc, char** argv) {
         return kExitContentError;
     }
 
-    if (!options.headless) {
-        std::fprintf(stderr, "element-run: the windowed backend is not available in this build; use --headless\n");
-        return 4;
+    if (window) {
+        // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
+        const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
+        return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
     }
     engine::HeadlessBackend backend(options.fixedDt);
     backend.Run(runtime, options.frames);
