@@ -57,7 +57,6 @@ int RadialFan(const Rect& r, Vector2 centre, float start, float sweep, std::arra
     std::sort(inside.begin(), inside.begin() + count, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = 0; i < count; ++i) out[static_cast<size_t>(n++)].position = inside[static_cast<size_t>(i)].second;
     out[static_cast<size_t>(n++)].position = at(start + sweep);
-    for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)].uv = UvAt(r, out[static_cast<size_t>(i)].position);
     return n;
 }
 }  // namespace
@@ -81,7 +80,7 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
         r.y = c.y - r.height * 0.5f;
     }
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
-    const bool filled = type == ImageType::Filled;
+    const bool filled = imageType == ImageType::Filled;
     if (filled && fill <= 0.0f) return;
 
     std::array<Corner, 8> poly;
@@ -98,13 +97,14 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
         for (Vector2 p : {part.Min(), Vector2{part.XMin(), part.YMax()}, part.Max(), Vector2{part.XMax(), part.YMin()}})
             poly[static_cast<size_t>(n++)] = {p, UvAt(r, p)};
     } else {
+        const engine::Rect unit{0, 0, 1, 1};
         const int origin = ((fillOrigin % 4) + 4) % 4;
         const float direction = fillClockwise ? -1.0f : 1.0f;
         Vector2 centre;
-        float start;   // the angle of the ray where filling starts (clockwise case)
+        float start;   // the angle of the ray where filling starts
         float range;   // the full sweep
         if (fillMethod == FillMethod::Radial360) {
-            centre = r.Center();
+            centre = unit.Center();
             static constexpr float kStarts[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
             start = kStarts[origin];
             range = 2 * kPi;
@@ -112,18 +112,23 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
             // About the middle of the bottom, left, top or right edge, across the rectangle.
             static constexpr Vector2 kCentres[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
             static constexpr float kEdgeAngles[4] = {kPi / 2, 0, -kPi / 2, kPi};  // the inward normal
-            centre = r.Min() + Vector2::Scale(r.Size(), kCentres[origin]);
+            centre = kCentres[origin];
             start = kEdgeAngles[origin] - direction * kPi / 2;
             range = kPi;
         } else {
             // About the bottom-left, top-left, top-right or bottom-right corner.
             static constexpr Vector2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             static constexpr float kDiagonals[4] = {kPi / 4, -kPi / 4, -3 * kPi / 4, 3 * kPi / 4};
-            centre = r.Min() + Vector2::Scale(r.Size(), kCorners[origin]);
+            centre = kCorners[origin];
             start = kDiagonals[origin] - direction * kPi / 4;
             range = kPi / 2;
         }
-        n = RadialFan(r, centre, start, direction * range * fill, poly);
+        n = RadialFan(unit, centre, start, direction * range * fill, poly);
+        for (int i = 0; i < n; ++i) {
+            Corner& c = poly[static_cast<size_t>(i)];
+            c.uv = {c.position.x, 1.0f - c.position.y};
+            c.position = r.Min() + Vector2::Scale(r.Size(), c.position);
+        }
     }
 
     uint32_t base = list.Begin(texture);

@@ -18,21 +18,22 @@ struct EnumNames<FillMethod> {
     static constexpr std::array names{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
 };
 
-// A sprite (or plain colour) filling its rectangle. A Filled image draws only the part given by
+// A sprite (or plain colour) filling its rectangle. A Filled image (imageType) draws only the part given by
 // fillAmount (0..1):
 //   Horizontal, fillOrigin 0 from the left, 1 from the right;
 //   Vertical, fillOrigin 0 from the bottom, 1 from the top;
 //   Radial90 about a corner, fillOrigin 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right;
 //   Radial180 about the middle of an edge, fillOrigin 0 bottom, 1 left, 2 top, 3 right;
 //   Radial360 about the centre, starting at fillOrigin 0 bottom, 1 right, 2 top, 3 left.
-// Radial fills sweep clockwise unless fillClockwise is false. With preserveAspect the sprite is
+// Radial fills sweep clockwise unless fillClockwise is false; their angles are measured with the
+// rectangle mapped to a square, so Radial90 at 0.5 reaches the opposite corner. With preserveAspect the sprite is
 // drawn at its own aspect ratio, centred in the rectangle.
 class Image final : public Graphic {
 public:
     const SpritePtr& GetSprite() const { return sprite; }
     void SetSprite(SpritePtr s) { sprite = std::move(s); }
-    ImageType Type() const { return type; }
-    void SetType(ImageType t) { type = t; }
+    ImageType Type() const { return imageType; }
+    void SetType(ImageType t) { imageType = t; }
     FillMethod GetFillMethod() const { return fillMethod; }
     void SetFillMethod(FillMethod m) { fillMethod = m; }
     int FillOrigin() const { return fillOrigin; }
@@ -48,11 +49,11 @@ public:
     void Draw(UiDrawList& list, Color drawColor) override;
     void OnValidate() override;
 
-    ENGINE_FIELDS_EXTEND(Image, Graphic, sprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect)
+    ENGINE_FIELDS_EXTEND(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect)
 
 private:
     SpritePtr sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;
