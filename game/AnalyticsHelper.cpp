@@ -1,0 +1,68 @@
+#include "game/AnalyticsHelper.h"
+
+#include <fmt/format.h>
+
+#include "engine/math/Color.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/LogWindow.h"
+#include "engine/services/Social.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace Morvel::Analytics {
+namespace {
+constexpr const char* kLevelKey = "AH_GA_Level";
+constexpr const char* kCategory = "Analytics";
+constexpr const char* kGame = "Game";
+}  // namespace
+
+void AnalyticsHelper::Init() {
+    // Init runs once per launch, and an attempt is never carried over from an earlier one.
+    _levelWasStarted = false;
+    engine::Analytics::Get().Initialize();
+    engine::Social& social = engine::Social::Get();
+    if (social.IsInitialized())
+        social.ActivateApp();
+    else
+        social.Initialize([] { engine::Social::Get().ActivateApp(); });
+    AddLogEntry("Init", "");
+}
+
+void AnalyticsHelper::StartLevel() {
+    _levelWasStarted = true;
+    const std::string name = GetCurrentLevelName();
+    AddLogEntry("StartLevel", name);
+    engine::Analytics::Get().ProgressionEvent(engine::ProgressionStatus::Start, kGame, name);
+}
+
+void AnalyticsHelper::CompleteLevel() {
+    if (!_levelWasStarted) return;
+    const std::string name = GetCurrentLevelName();
+    AddLogEntry("CompleteLevel", name);
+    engine::Analytics::Get().ProgressionEvent(engine::ProgressionStatus::Complete, kGame, name);
+    IncrementLevel();
+    _levelWasStarted = false;
+}
+
+void AnalyticsHelper::FailLevel() {
+    if (!_levelWasStarted) return;
+    const std::string name = GetCurrentLevelName();
+    AddLogEntry("FailLevel", name);
+    engine::Analytics::Get().ProgressionEvent(engine::ProgressionStatus::Fail, kGame, name);
+    _levelWasStarted = false;
+}
+
+int AnalyticsHelper::GetCurrentLevelIndex() { return engine::PreferenceStore::Get().GetInt(kLevelKey, 1); }
+
+std::string AnalyticsHelper::GetCurrentLevelName() { return fmt::format("Level_{0}", GetCurrentLevelIndex()); }
+
+void AnalyticsHelper::IncrementLevel() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Get();
+    store.SetInt(kLevelKey, GetCurrentLevelIndex() + 1);
+    store.Save();
+}
+
+void AnalyticsHelper::AddLogEntry(const char* key, const std::string& value) {
+    engine::LogWindow::Get().Add(key, value, kCategory, engine::Color::Green());
+}
+
+}  // namespace Morvel::Analytics

@@ -1,0 +1,85 @@
+#include "game/GameC.h"
+
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/AnalyticsHelper.h"
+#include "game/LevelsController.h"
+#include "game/SLS.h"
+#include "game/routines/CoroutineTemplate.h"
+
+ENGINE_REGISTER_COMPONENT(GameC);
+
+namespace {
+// Each notification is logged so a run can be followed from the outside.
+void LogNotice(const char* name, const std::string& argument, const engine::Object* context) {
+    engine::Log::Info(std::string("GameC.") + name + "(" + argument + ")", context);
+}
+}  // namespace
+
+void GameC::Start() {
+    levels = LevelsController::Instance();
+    if (levels) levels->OnLevelLoaded.Subscribe(this, &GameC::InvokeOnLevelLoaded);
+    StartRun.Subscribe(this, &GameC::LogStartRun);
+    WallHit.Subscribe(this, &GameC::LogWallHit);
+    engine::Application::SetTargetFrameRate(60);
+    // One frame later, so that every main-scene component has run its own first frame.
+    CoroutineTemplate::DoAfterNextFrameCoroutine(this, [this] { StartUpStep(); });
+}
+
+void GameC::OnDestroy() {
+    if (levels) levels->OnLevelLoaded.Unsubscribe(this, &GameC::InvokeOnLevelLoaded);
+}
+
+void GameC::StartUpStep() {
+    LogNotice("OnInitComplite", "", this);
+    OnInitComplite.Raise();
+    Morvel::Analytics::AnalyticsHelper::Init();
+    LoadLevel();
+}
+
+void GameC::LoadLevel() {
+    SLS::Save();
+    const int level = SLS::Data().Game.Level.Value();
+    Morvel::Analytics::AnalyticsHelper::StartLevel();
+    LogNotice("OnLevelStartLoading", std::to_string(level), this);
+    OnLevelStartLoading.Raise(level);
+    gameOver = false;
+}
+
+void GameC::InvokeOnLevelLoaded() {
+    const int level = SLS::Data().Game.Level.Value();
+    LogNotice("OnLevelLoaded", std::to_string(level), this);
+    OnLevelLoaded.Raise(level);
+}
+
+void GameC::LevelEnd(bool playerWin) {
+    if (playerWin)
+        Morvel::Analytics::AnalyticsHelper::CompleteLevel();
+    else
+        Morvel::Analytics::AnalyticsHelper::FailLevel();
+    LogNotice("OnLevelEnd", playerWin ? "true" : "false", this);
+    OnLevelEnd.Raise(playerWin);
+    gameOver = true;
+}
+
+void GameC::WinLevel() { gameOver = true; }
+
+void GameC::UnloadLevel(bool nextLvl) {
+    if (!nextLvl) return;
+    StoredValue<int>& level = SLS::Data().Game.Level;
+    level.SetValue(level.Value() + 1);
+}
+
+void GameC::NextLevel() {
+    UnloadLevel(true);
+    LoadLevel();
+}
+
+void GameC::RestartLevel() { LoadLevel(); }
+
+void GameC::LogStartRun() { LogNotice("StartRun", "", this); }
+
+void GameC::LogWallHit() { LogNotice("WallHit", "", this); }

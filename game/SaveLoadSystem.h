@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Routine.h"
+#include "game/MonoSingleton.h"
+#include "game/SaveLoadData.h"
+
+// Holds the persistent record for the whole run: reads it from the preference store when created
+// and writes it back as one JSON text under "Data". After each write a cool-down of saveDelay
+// seconds runs; save requests made during it are written together when it ends.
+class SaveLoadSystem : public MonoSingleton<SaveLoadSystem> {
+public:
+    static constexpr const char* DataKey = "Data";
+
+    SaveLoadData* Data() const { return data.get(); }
+    // Throttled request: writes now unless a cool-down runs, else at its end.
+    void Save();
+    // Writes now, whether or not a cool-down runs.
+    void ForceSave();
+
+    void Awake() override;
+
+    float saveDelay = 0.0f;
+    ENGINE_FIELDS(SaveLoadSystem, saveDelay)
+
+private:
+    void Load();
+    void KeepUnreadable(const std::string& text);
+    void WriteNow();
+    engine::Routine CoolDown();
+
+    float delay = 0.0f;
+    bool needSave = false;
+    std::unique_ptr<SaveLoadData> data;
+};

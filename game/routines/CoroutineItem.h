@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+// The handle of a routine run by a component. The body is kept as a factory so that a copy of a
+// not-yet-started item (a chain link) can run it later.
+class CoroutineItem : public std::enable_shared_from_this<CoroutineItem> {
+public:
+    using Body = std::function<engine::Routine()>;
+
+    // An item for `body` on `owner`, started at once when `start` is true.
+    static std::shared_ptr<CoroutineItem> Create(engine::Component* owner, Body body, bool start);
+
+    CoroutineItem(engine::Component* owner, Body body);
+    // A not-started copy: the other item's component and body, not its handle.
+    explicit CoroutineItem(const CoroutineItem& other);
+    CoroutineItem& operator=(const CoroutineItem&) = delete;
+    virtual ~CoroutineItem() = default;
+
+    // Starts the body on the component (nothing when the component is gone) and keeps the handle.
+    virtual void Start();
+    // Stops the routine if it was started; the handle is kept.
+    void Stop();
+    engine::RoutineHandle Coroutine() const { return coroutine; }
+
+protected:
+    engine::Ref<engine::Component> ownerComponent;
+    engine::RoutineHandle coroutine;
+    Body routine;
+};
