@@ -1,0 +1,650 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+
+// Static: neither a body nor a controller nor carried by one.
+bool IsStatic(const btCollisionObject* o) { return o->isStaticObject() && !o->isKinematicObject(); }
+bool IsDynamic(const btCollisionObject* o) { return !o->isStaticOrKinematicObject(); }
+bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
+
+bool LayersMatch(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+}
+
+// A pair that can report a trigger enter: one side is a trigger, one side is not static.
+bool TriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+    return (IsTrigger(a) || IsTrigger(b)) && !(IsStatic(a) && IsStatic(b));
+}
+
+int HitChild(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+// Collects every trigger pair a moving shape meets along its sweep.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self;  // the mover's own Bullet object (its body for compound parts)
+    const btBroadphaseProxy* selfProxy;
+    bool selfTrigger;
+    bool selfStatic;
+    std::vector<Collider*>* hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self || !LayersMatch(selfProxy, proxy)) return false;
+        const bool trigger = selfTrigger || IsTrigger(other);
+        return trigger && !(selfStatic && IsStatic(other));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override;
+};
+
+// Nearest hit of a query, filtered by layer mask and trigger flag, ignoring one object.
+struct QueryFilter {
+    uint32_t layerMask;
+    bool hitTriggers;
+    const btCollisionObject* ignore = nullptr;
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != ignore && (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) &&
+               (hitTriggers || !IsTrigger(o));
+    }
+};
+
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    NearestRay(const btVector3& from, const btVector3& to, QueryFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+    QueryFilter filter;
+    int child = -1;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        child = HitChild(r.m_localShapeInfo);
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct NearestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    NearestSweep(const btVector3& from, const btVector3& to, QueryFilter f, btVector3 dir)
+        : ClosestConvexResultCallback(from, to), filter(f), direction(dir.normalized()) {}
+    QueryFilter filter;
+    btVector3 direction;
+    int child = -1;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface the shape moves along or away from (it started touching or inside) does not
+        // stop it.
+        if (n.normalized().dot(direction) > -1e-3) return m_closestHitFraction;
+        child = HitChild(r.m_localShapeInfo);
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*>* out;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override;
+};
+
+void FillHit(RaycastHit& hit, Collider* collider, const btVector3& point, const btVector3& normal, float distance) {
+    hit.point = FromBt(point);
+    hit.normal = FromBt(normal.normalized());
+    hit.distance = distance;
+    hit.collider = collider;
+    hit.rigidbody = collider ? collider->AttachedRigidbody() : nullptr;
+    if (hit.rigidbody && !hit.rigidbody->InWorld()) hit.rigidbody = nullptr;
+}
+
+}  // namespace
+
+btScalar TriggerSweep::addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) {
+    if (Collider* other = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, HitChild(r.m_localShapeInfo)))
+        hits->push_back(other);
+    return m_closestHitFraction;  // unchanged, so every object along the way is reported
+}
+
+btScalar OverlapCollector::addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                           const btCollisionObjectWrapper* w1, int, int index1) {
+    if (cp.getDistance() > 0) return 0;
+    const bool probeFirst = w0->getCollisionObject() == probe;
+    Collider* c = PhysicsWorld::ColliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                           probeFirst ? index1 : index0);
+    if (c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+    return 0;
+}
+
+bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!LayersMatch(p0, p1)) return false;
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (IsStatic(a) && IsStatic(b)) return false;
+    if (IsTrigger(a) || IsTrigger(b)) return true;
+    return IsDynamic(a) || IsDynamic(b);
+}
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime),
+      settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json")),
+      dispatcher_(&configuration_),
+      world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    world_.setForceUpdateAllAabbs(false);
+    world_.setGravity(ToBt(settings_.gravity));
+    previous_.reserve(256);
+    current_.reserve(256);
+    swept_.reserve(64);
+    enters_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    while (!joints_.empty()) RemoveJoint(*joints_.back());
+    while (!colliders_.empty()) RemoveCollider(*colliders_.back());
+    while (!bodies_.empty()) RemoveBody(*bodies_.back());
+}
+
+// ---- settings ---------------------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    settings_.gravity = gravity;
+    world_.setGravity(ToBt(gravity));
+    for (RigidBody* b : bodies_) b->ApplyMassProperties();
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) return;
+    settings_.SetLayersCollide(a, b, collide);
+    RefreshFilters();
+}
+
+// Re-adds every object so its layer group and mask (and its pairs) are current.
+void PhysicsWorld::RefreshFilters() {
+    for (Collider* c : colliders_) {
+        if (!c->object_) continue;
+        world_.removeCollisionObject(c->object_.get());
+        world_.addCollisionObject(c->object_.get(), GroupOf(c->layer_), MaskOf(c->layer_));
+    }
+    for (RigidBody* b : bodies_) {
+        RemoveBodyFromBullet(*b);
+        AddBodyToBullet(*b);
+    }
+}
+
+// ---- colliders --------------------------------------------------------------------------
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    const auto* body = static_cast<const RigidBody*>(object->getUserPointer());
+    if (body->parts_.empty()) return nullptr;
+    const size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts_.size() ? static_cast<size_t>(childIndex) : 0;
+    return body->parts_[i];
+}
+
+btTransform PhysicsWorld::BodyPose(const RigidBody& b) {
+    const Transform& t = b.GetTransform();
+    return ToBt(t.Position(), t.Rotation());
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.world_) return;
+    const std::string problem = c.SizeProblem();
+    if (!problem.empty()) {
+        Log::Error(std::string(c.TypeName()) + ": " + problem + "; the collider stays out of the physics world", &c);
+        return;
+    }
+    c.world_ = this;
+    c.serial_ = ++nextSerial_;
+    c.index_ = static_cast<int32_t>(colliders_.size());
+    colliders_.push_back(&c);
+    Attach(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c.world_ != this) return;
+    Detach(c);
+    const auto i = static_cast<size_t>(c.index_);
+    colliders_[i] = colliders_.back();
+    colliders_[i]->index_ = static_cast<int32_t>(i);
+    colliders_.pop_back();
+    c.index_ = -1;
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld::RebuildCollider(Collider& c) {
+    if (c.world_ != this) return;
+    Detach(c);
+    if (!c.SizeProblem().empty()) {
+        Log::Error(std::string(c.TypeName()) + ": " + c.SizeProblem() + "; the collider leaves the physics world", &c);
+        RemoveCollider(c);
+        return;
+    }
+    Attach(c);
+}
+
+void PhysicsWorld::Attach(Collider& c) {
+    const Transform& t = c.GetTransform();
+    c.scale_ = t.LossyScale();
+    c.shape_ = c.CreateShape(c.scale_);
+    c.layer_ = c.Owner().Layer();
+    c.lastVersion_ = t.Version();
+    c.lastPose_ = c.ShapePose();
+
+    RigidBody* body = c.controller_ ? nullptr : c.Owner().GetComponentInParent<RigidBody>();
+    if (body && body->world_ != this) body = nullptr;
+    if (body) {
+        c.body_ = body;
+        c.localToBody_ = BodyPose(*body).inverse() * c.lastPose_;
+        if (!c.isTrigger) {
+            body->parts_.push_back(&c);
+            RebuildCompound(*body);
+            return;
+        }
+        body->riders_.push_back(&c);
+    }
+    c.object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.object_;
+    o.setCollisionShape(c.shape_.get());
+    o.setWorldTransform(c.lastPose_);
+    o.setUserPointer(&c);
+    o.setUserIndex(kColliderObject);
+    int flags = (body || c.controller_) ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.controller_) flags |= btCollisionObject::CF_CHARACTER_OBJECT;
+    o.setCollisionFlags(flags);
+    // Static objects sleep so the world does not refresh their bounds every step; moving them
+    // refreshes them explicitly.
+    o.forceActivationState(body || c.controller_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world_.addCollisionObject(&o, GroupOf(c.layer_), MaskOf(c.layer_));
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    if (c.object_) {
+        world_.removeCollisionObject(c.object_.get());
+        c.object_.reset();
+    }
+    if (RigidBody* body = c.body_) {
+        c.body_ = nullptr;
+        auto part = std::find(body->parts_.begin(), body->parts_.end(), &c);
+        if (part != body->parts_.end()) {
+            body->parts_.erase(part);
+            RebuildCompound(*body);
+        } else {
+            body->riders_.erase(std::remove(body->riders_.begin(), body->riders_.end(), &c), body->riders_.end());
+        }
+    }
+    c.shape_.reset();
+}
+
+// ---- bodies -----------------------------------------------------------------------------
+
+void PhysicsWorld::AddBodyToBullet(RigidBody& b) {
+    const int group = b.parts_.empty() ? 0 : GroupOf(b.layer_);
+    const int mask = b.parts_.empty() ? 0 : MaskOf(b.layer_);
+    world_.addRigidBody(b.body_.get(), group, mask);
+}
+
+void PhysicsWorld::RemoveBodyFromBullet(RigidBody& b) { world_.removeRigidBody(b.body_.get()); }
+
+void PhysicsWorld::RebuildCompound(RigidBody& b) {
+    const bool inBullet = b.body_->getBroadphaseHandle() != nullptr;
+    if (inBullet) RemoveBodyFromBullet(b);
+    btCompoundShape& compound = *b.compound_;
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    btScalar smallest = BT_LARGE_FLOAT;
+    for (Collider* part : b.parts_) {
+        compound.addChildShape(part->localToBody_, part->shape_.get());
+        btVector3 lo, hi;
+        part->shape_->getAabb(btTransform::getIdentity(), lo, hi);
+        smallest = std::min({smallest, hi.x() - lo.x(), hi.y() - lo.y(), hi.z() - lo.z()});
+    }
+    b.body_->setCollisionShape(b.parts_.empty() ? static_cast<btCollisionShape*>(b.empty_.get()) : &compound);
+    // Fast, small parts are swept through the step so they do not tunnel through the ground.
+    if (!b.parts_.empty()) {
+        b.body_->setCcdMotionThreshold(smallest * 0.5);
+        b.body_->setCcdSweptSphereRadius(smallest * 0.4);
+    }
+    b.ApplyMassProperties();
+    if (inBullet) AddBodyToBullet(b);
+}
+
+void PhysicsWorld::AddBody(RigidBody& b) {
+    if (b.world_) return;
+    b.world_ = this;
+    int depth = 0;
+    for (const Transform* t = b.GetTransform().Parent(); t; t = t->Parent()) ++depth;
+    b.depth_ = depth;
+    b.layer_ = b.Owner().Layer();
+    const btTransform pose = BodyPose(b);
+    b.body_->setWorldTransform(pose);
+    b.body_->setInterpolationWorldTransform(pose);
+    b.lastVersion_ = b.GetTransform().Version();
+    auto at = std::upper_bound(bodies_.begin(), bodies_.end(), depth,
+                               [](int d, const RigidBody* other) { return d < other->depth_; });
+    bodies_.insert(at, &b);
+    b.ApplyMassProperties();
+    AddBodyToBullet(b);
+    // Colliders already in the world whose nearest body this is now join it.
+    scratch_.clear();
+    b.Owner().GetComponentsInChildren<Collider>(scratch_);
+    for (Collider* c : scratch_) {
+        if (c->world_ != this || c->controller_ || c->Owner().GetComponentInParent<RigidBody>() != &b) continue;
+        Detach(*c);
+        Attach(*c);
+    }
+    scratch_.clear();
+    ReconnectJointsOf(b);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& b) {
+    if (b.world_ != this) return;
+    DisconnectJointsOf(b);
+    RemoveBodyFromBullet(b);
+    bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &b));
+    b.world_ = nullptr;
+    // Its colliders stay in the world as static colliders (or join a body further up).
+    scratch_.assign(b.parts_.begin(), b.parts_.end());
+    scratch_.insert(scratch_.end(), b.riders_.begin(), b.riders_.end());
+    for (Collider* c : scratch_) Detach(*c);
+    for (Collider* c : scratch_) Attach(*c);
+    scratch_.clear();
+}
+
+void PhysicsWorld::ChangeBodyKind(RigidBody& b) {
+    RemoveBodyFromBullet(b);
+    if (b.GetTransform().Version() != b.lastVersion_) {
+        b.body_->setWorldTransform(BodyPose(b));
+        b.lastVersion_ = b.GetTransform().Version();
+    }
+    b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+    b.body_->setLinearVelocity(btVector3(0, 0, 0));
+    b.body_->setAngularVelocity(btVector3(0, 0, 0));
+    b.body_->clearForces();
+    b.ApplyMassProperties();
+    AddBodyToBullet(b);
+}
+
+// ---- joints -----------------------------------------------------------------------------
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (j.world_) return;
+    j.world_ = this;
+    joints_.push_back(&j);
+    Connect(j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    if (j.world_ != this) return;
+    Disconnect(j);
+    joints_.erase(std::find(joints_.begin(), joints_.end(), &j));
+    j.world_ = nullptr;
+}
+
+void PhysicsWorld::Connect(Joint& j) {
+    Disconnect(j);
+    RigidBody* own = j.GetComponent<RigidBody>();
+    if (!own) {
+        Log::Error(std::string(j.TypeName()) + " needs a RigidBody on its own object", &j);
+        return;
+    }
+    RigidBody* connected = j.connectedBody.Get();
+    if (own->world_ != this || (connected && connected->world_ != this) || connected == own) return;
+    SyncTransforms();
+    j.constraint_ = j.CreateConstraint(*own->body_, connected ? connected->body_.get() : nullptr);
+    world_.addConstraint(j.constraint_.get(), true);
+    j.ownLive_ = own;
+    j.connectedLive_ = connected;
+    own->body_->activate(true);
+    if (connected) connected->body_->activate(true);
+}
+
+void PhysicsWorld::Disconnect(Joint& j) {
+    if (!j.constraint_) return;
+    world_.removeConstraint(j.constraint_.get());
+    j.constraint_.reset();
+    j.ownLive_ = nullptr;
+    j.connectedLive_ = nullptr;
+}
+
+void PhysicsWorld::ReconnectJointsOf(const RigidBody& b) {
+    for (Joint* j : joints_)
+        if (!j->constraint_ && (j->GetComponent<RigidBody>() == &b || j->connectedBody.Get() == &b)) Connect(*j);
+}
+
+void PhysicsWorld::DisconnectJointsOf(const RigidBody& b) {
+    for (Joint* j : joints_)
+        if (j->ownLive_ == &b || j->connectedLive_ == &b) Disconnect(*j);
+}
+
+// ---- the step ---------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        if (!c.object_) continue;  // part of a body compound: moves with its body
+        const Transform& t = c.GetTransform();
+        const int layer = c.Owner().Layer();
+        if (t.Version() == c.lastVersion_ && layer == c.layer_) continue;
+        if (layer != c.layer_ || !(t.LossyScale() == c.scale_)) {
+            RebuildCollider(c);
+            continue;
+        }
+        c.lastVersion_ = t.Version();
+        const btTransform pose = c.ShapePose();
+        btCollisionObject& o = *c.object_;
+        // Static colliders that are not triggers cannot start a trigger pair by moving.
+        if (c.isTrigger || !IsStatic(&o)) SweepTriggers(c, &o, c.lastPose_, pose);
+        o.setWorldTransform(pose);
+        o.setInterpolationWorldTransform(pose);
+        world_.updateSingleAabb(&o);
+        c.lastPose_ = pose;
+    }
+    for (RigidBody* b : bodies_) {
+        const Transform& t = b->GetTransform();
+        if (b->Owner().Layer() != b->layer_) {
+            b->layer_ = b->Owner().Layer();
+            RemoveBodyFromBullet(*b);
+            AddBodyToBullet(*b);
+        }
+        if (t.Version() == b->lastVersion_) continue;
+        b->lastVersion_ = t.Version();
+        btRigidBody& body = *b->body_;
+        const btTransform pose = BodyPose(*b);
+        if (b->isKinematic) {
+            for (Collider* part : b->parts_)
+                SweepTriggers(*part, &body, body.getWorldTransform() * part->localToBody_, pose * part->localToBody_);
+            body.setWorldTransform(pose);  // the step derives the kinematic velocity from the move
+        } else {
+            // Game code placed a dynamic body: it continues from there.
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+        }
+        world_.updateSingleAabb(&body);
+    }
+}
+
+void PhysicsWorld::SweepTriggers(Collider& mover, const btCollisionObject* self, const btTransform& from,
+                                 const btTransform& to) {
+    if ((from.getOrigin() - to.getOrigin()).length2() < 1e-12 && from.getRotation() == to.getRotation()) return;
+    const btBroadphaseProxy* proxy = self->getBroadphaseHandle();
+    if (!proxy) return;
+    scratch_.clear();
+    TriggerSweep sweep;
+    sweep.self = self;
+    sweep.selfProxy = proxy;
+    sweep.selfTrigger = IsTrigger(self) || mover.isTrigger;
+    sweep.selfStatic = IsStatic(self);
+    sweep.hits = &scratch_;
+    world_.convexSweepTest(mover.shape_.get(), from, to, sweep);
+    for (Collider* other : scratch_) AddPair(swept_, mover, *other);
+    scratch_.clear();
+}
+
+void PhysicsWorld::AddPair(std::vector<Pair>& list, Collider& x, Collider& y) {
+    if (&x == &y) return;
+    Collider* a = x.serial_ < y.serial_ ? &x : &y;
+    Collider* b = a == &x ? &y : &x;
+    list.push_back({(static_cast<uint64_t>(a->serial_) << 32) | b->serial_, a, b});
+}
+
+void PhysicsWorld::CollectOverlaps() {
+    current_.clear();
+    const int manifolds = dispatcher_.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (!TriggerPair(a, b)) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (point.getDistance() > 0) continue;
+            Collider* ca = ColliderOf(a, point.m_index0);
+            Collider* cb = ColliderOf(b, point.m_index1);
+            if (ca && cb && ca->world_ && cb->world_) AddPair(current_, *ca, *cb);
+            break;
+        }
+    }
+    for (const Pair& p : swept_)
+        if (p.a->world_ && p.b->world_) current_.push_back(p);
+    swept_.clear();
+    std::sort(current_.begin(), current_.end());
+    current_.erase(std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   current_.end());
+    // Pairs in the new list and not in the old one started to overlap.
+    enters_.clear();
+    auto old = previous_.begin();
+    for (const Pair& p : current_) {
+        while (old != previous_.end() && old->key < p.key) ++old;
+        if (old == previous_.end() || old->key != p.key) enters_.push_back({Ref<Collider>(p.a), Ref<Collider>(p.b)});
+    }
+    std::swap(previous_, current_);
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (RigidBody* b : bodies_) {
+        if (b->isKinematic || !b->body_->isActive()) continue;
+        const btTransform& pose = b->body_->getWorldTransform();
+        b->GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    }
+    // Recorded after every write, as a parent's write moves its children.
+    for (RigidBody* b : bodies_)
+        if (!b->isKinematic) b->lastVersion_ = b->GetTransform().Version();
+}
+
+namespace {
+void Deliver(SceneObject& object, Collider& other) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (c.IsDestroyPending()) continue;
+        try {
+            c.OnTriggerEnter(other);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("OnTriggerEnter failed: ") + e.what(), &c);
+        } catch (...) {
+            Log::Error("OnTriggerEnter failed with an unknown exception", &c);
+        }
+    }
+}
+}  // namespace
+
+void PhysicsWorld::DispatchEnters() {
+    for (size_t i = 0; i < enters_.size(); ++i) {
+        Collider* a = enters_[i].a.Get();
+        Collider* b = enters_[i].b.Get();
+        // A collider taken out of the world by an earlier notification reports no more pairs.
+        if (!a || !b || !a->world_ || !b->world_) continue;
+        Deliver(a->Owner(), *b);
+        a = enters_[i].a.Get();
+        b = enters_[i].b.Get();
+        if (a && b) Deliver(b->Owner(), *a);
+    }
+    enters_.clear();
+}
+
+void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
+    SyncTransforms();
+    world_.stepSimulation(fixedDeltaTime, 0);
+    WriteBackBodies();
+    CollectOverlaps();
+    DispatchEnters();
+}
+
+// ---- queries ----------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                           bool hitTriggers) {
+    const Vector3 dir = direction.Normalized();
+    if (dir == Vector3::Zero() || !(maxDistance > 0)) return false;
+    SyncTransforms();
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    NearestRay ray(from, to, QueryFilter{layerMask, hitTriggers});
+    world_.rayTest(from, to, ray);
+    if (!ray.hasHit()) return false;
+    FillHit(hit, ColliderOf(ray.m_collisionObject, ray.child), ray.m_hitPointWorld, ray.m_hitNormalWorld,
+            static_cast<float>(ray.m_closestHitFraction) * maxDistance);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, RaycastHit& hit,
+                              uint32_t layerMask, bool hitTriggers) {
+    const Vector3 dir = direction.Normalized();
+    if (dir == Vector3::Zero() || !(maxDistance > 0) || !(radius > 0)) return false;
+    SyncTransforms();
+    btSphereShape sphere(radius);
+    const btTransform from = ToBt(origin, Quaternion::Identity());
+    const btTransform to = ToBt(origin + dir * maxDistance, Quaternion::Identity());
+    NearestSweep sweep(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, hitTriggers}, ToBt(dir));
+    world_.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit()) return false;
+    FillHit(hit, ColliderOf(sweep.m_hitCollisionObject, sweep.child), sweep.m_hitPointWorld, sweep.m_hitNormalWorld,
+            static_cast<float>(sweep.m_closestHitFraction) * maxDistance);
+    return true;
+}
+
+void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                                 bool hitTriggers) {
+    if (!(radius > 0)) return;
+    SyncTransforms();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, Quaternion::Identity()));
+    OverlapCollector collector;
+    collector.filter = QueryFilter{layerMask, hitTriggers};
+    collector.probe = &probe;
+    collector.out = &out;
+    world_.contactTest(&probe, collector);
+}
+
+bool PhysicsWorld::SweepController(const CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit) {
+    const btCollisionObject* self = cc.object_.get();
+    if (!self || !self->getBroadphaseHandle()) return false;
+    const Vector3 delta = to - from;
+    QueryFilter filter{settings_.masks[static_cast<size_t>(cc.layer_)], false, self};
+    const btTransform a = ToBt(from, Quaternion::Identity()), b = ToBt(to, Quaternion::Identity());
+    NearestSweep sweep(a.getOrigin(), b.getOrigin(), filter, ToBt(delta));
+    world_.convexSweepTest(cc.shape_.get(), a, b, sweep);
+    if (!sweep.hasHit()) return false;
+    hit.fraction = static_cast<float>(sweep.m_closestHitFraction);
+    hit.normal = FromBt(sweep.m_hitNormalWorld.normalized());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class CharacterController;
+class Collider;
+class Joint;
+class RigidBody;
+class Runtime;
+
+// The physics world of a runtime (Bullet, single-threaded, stepped at the fixed step). Each step
+// it moves kinematic bodies, static colliders and character controllers to their transforms
+// (sweeping the moving ones so a fast move cannot skip a trigger), simulates, writes dynamic
+// bodies back to their transforms, then reports every trigger pair that started to overlap.
+class PhysicsWorld : public EngineSystem {
+public:
+    // Values of btCollisionObject::getUserIndex() telling what getUserPointer() points to.
+    static constexpr int kColliderObject = 1;
+    static constexpr int kBodyObject = 2;
+
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void PhysicsStep(float fixedDeltaTime) override;
+
+    Vector3 Gravity() const { return settings_.gravity; }
+    void SetGravity(Vector3 gravity);
+    bool LayersCollide(int a, int b) const { return settings_.LayersCollide(a, b); }
+    void SetLayersCollide(int a, int b, bool collide);
+
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                 bool hitTriggers);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, RaycastHit& hit,
+                    uint32_t layerMask, bool hitTriggers);
+    // Appends the colliders overlapping the sphere to `out`.
+    void OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask, bool hitTriggers);
+
+    // Moves changed transforms into the world now (done at every step anyway).
+    void SyncTransforms();
+
+    size_t ColliderCount() const { return colliders_.size(); }
+    size_t BodyCount() const { return bodies_.size(); }
+
+    // The collider behind a Bullet object (a body's compound child by index), or null.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    friend class Joint;
+    friend class CharacterController;
+
+    struct Pair {
+        uint64_t key;  // lower serial in the high half
+        Collider* a;   // the collider with the lower serial
+        Collider* b;
+        friend bool operator<(const Pair& x, const Pair& y) { return x.key < y.key; }
+    };
+    struct Enter {
+        Ref<Collider> a;
+        Ref<Collider> b;
+    };
+    // Pairs Bullet may consider: layers collide, not two static objects, and either a trigger
+    // is involved or one of the two responds dynamically.
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+    // Result of a character controller's sweep.
+    struct SweepHit {
+        float fraction = 1.0f;
+        Vector3 normal;
+    };
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void RebuildCollider(Collider& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void AddBody(RigidBody& b);
+    void RemoveBody(RigidBody& b);
+    void ChangeBodyKind(RigidBody& b);
+    void RebuildCompound(RigidBody& b);
+    void AddBodyToBullet(RigidBody& b);
+    void RemoveBodyFromBullet(RigidBody& b);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void Connect(Joint& j);
+    void Disconnect(Joint& j);
+    void ReconnectJointsOf(const RigidBody& b);
+    void DisconnectJointsOf(const RigidBody& b);
+
+    // Sweeps a controller's capsule against non-trigger colliders of the layers it collides with.
+    bool SweepController(const CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit);
+    // Records every trigger pair the shape of `mover` meets on its way from `from` to `to`.
+    void SweepTriggers(Collider& mover, const btCollisionObject* self, const btTransform& from, const btTransform& to);
+    void AddPair(std::vector<Pair>& list, Collider& x, Collider& y);
+    void CollectOverlaps();
+    void DispatchEnters();
+    void WriteBackBodies();
+    void RefreshFilters();
+
+    int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
+    int MaskOf(int layer) const { return static_cast<int>(settings_.masks[static_cast<size_t>(layer)]); }
+    static btTransform BodyPose(const RigidBody& b);
+
+    Runtime& runtime_;
+    PhysicsSettings settings_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    PairFilter filter_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;  // by hierarchy depth, parents first
+    std::vector<Joint*> joints_;
+    std::vector<Collider*> scratch_;
+    std::vector<Pair> previous_;
+    std::vector<Pair> current_;
+    std::vector<Pair> swept_;
+    std::vector<Enter> enters_;
+    uint32_t nextSerial_ = 0;
+};
+
+}  // namespace engine
