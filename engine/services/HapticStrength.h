@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class HapticStrength { Light, Medium, Heavy };
+
+}  // namespace engine

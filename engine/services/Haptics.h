@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/services/HapticStrength.h"
+
+namespace engine {
+
+class Runtime;
+
+// Haptic feedback with a global on/off flag that gates every tap; the flag is on at every
+// launch. On the desktop the device is a null one that counts the taps it was given.
+class Haptics : public EngineSystem {
+public:
+    explicit Haptics(Runtime&) {}
+
+    // The facade of the current runtime.
+    static Haptics& Get();
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+    // A tap; nothing while the flag is off.
+    void Play(HapticStrength strength);
+
+    // Taps that reached the device, in total and of one strength.
+    int PlayCount() const { return counts_[0] + counts_[1] + counts_[2]; }
+    int PlayCount(HapticStrength strength) const { return counts_[static_cast<int>(strength)]; }
+
+private:
+    bool enabled_ = true;
+    int counts_[3] = {0, 0, 0};
+};
+
+}  // namespace engine

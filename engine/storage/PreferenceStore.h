@@ -1,0 +1,70 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/storage/StorageError.h"
+
+namespace engine {
+
+class Runtime;
+
+// Key-value preferences kept in "prefs.json" in the runtime's data directory. Changes are
+// written at the end of the frame in which they happen (several changes, one write); Save()
+// writes at once. Every write replaces the file atomically. A missing file is an empty store;
+// a file that cannot be read is moved aside (with a warning) and the store starts empty. While
+// a store is open its folder is locked: a second store on the same folder, in this process or
+// another, throws StorageError, as does a folder that cannot be written.
+// Values are typed: GetInt of a key that holds a float or a string gives the default.
+class PreferenceStore : public EngineSystem {
+public:
+    static constexpr std::string_view kFileName = "prefs.json";
+    static constexpr std::string_view kLockFileName = "prefs.lock";
+
+    explicit PreferenceStore(Runtime& runtime);
+    ~PreferenceStore() override;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The store of the current runtime.
+    static PreferenceStore& Get();
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    void SetFloat(std::string_view key, float value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the store to its file now.
+    void Save();
+    // True while changes wait for the end of the frame (or for a retry after a failed write).
+    bool HasUnsavedChanges() const { return dirty_; }
+    const std::filesystem::path& FilePath() const { return file_; }
+
+    void EndFrame() override;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    void Set(std::string_view key, Value value);
+    void Load();
+    void MoveAside(std::string_view reason);
+    void Write();
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+    int lockFd_ = -1;
+    bool dirty_ = false;
+    std::string lastWriteError_;
+};
+
+}  // namespace engine
