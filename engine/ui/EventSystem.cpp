@@ -65,8 +65,10 @@ void EventSystem::CollectElements() {
     sorted_.clear();
     for (Canvas* c : canvases_)
         if (c->IsRoot()) sorted_.push_back(c);
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    // A stable insertion sort: few canvases, and no buffer allocated as std::stable_sort would.
+    for (size_t i = 1; i < sorted_.size(); ++i)
+        for (size_t j = i; j > 0 && sorted_[j - 1]->SortingOrder() > sorted_[j]->SortingOrder(); --j)
+            std::swap(sorted_[j - 1], sorted_[j]);
     elements_.clear();
     for (Canvas* c : sorted_) Collect(c->GetRectTransform(), 1.0f, true);
 }
@@ -93,7 +95,7 @@ Component* EventSystem::FindHandler(SceneObject* from) {
 }
 
 void EventSystem::Dispatch() {
-    const InputSystem& input = runtime_.GetSystem<InputSystem>();
+    InputSystem& input = runtime_.GetSystem<InputSystem>();
     const Vector2 position = input.MousePosition();
     if (input.MouseButtonDown()) {
         Graphic* hit = Raycast(position);
@@ -107,7 +109,9 @@ void EventSystem::Dispatch() {
         if (!down) down = FindHandler<IPointerUpHandler>(target);
         pressed_.Reset(down);
         dragging_.Reset(FindHandler<IDragHandler>(target));
+        // A press moves the selection; a text field pressed now asks for text input again.
         selected_.Reset(down ? &down->Owner() : nullptr);
+        runtime_.GetSystem<InputSystem>().SetTextInputWanted(false);
         if (auto* h = dynamic_cast<IPointerDownHandler*>(down)) h->OnPointerDown(event);
     }
     if (!pointerDown_) return;

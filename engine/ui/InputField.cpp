@@ -40,6 +40,7 @@ bool InputField::IsFocused() const {
 
 void InputField::Focus() {
     if (EventSystem* events = EventSystem::Current()) events->SetSelected(&Owner());
+    if (InputSystem* input = Input::System()) input->SetTextInputWanted(true);
 }
 
 void InputField::Blur() {
@@ -71,22 +72,27 @@ void InputField::Update() {
         if (caretShown_) ShowText();
         return;
     }
-    if (InputSystem* input = Input::System()) input->SetTextInputWanted(true);
-    const std::string before = text;
-    if (!Input::InputString().empty()) Insert(Input::InputString());
+    const size_t sizeBefore = text.size();
+    bool changed = false;
+    if (!Input::InputString().empty()) {
+        Insert(Input::InputString());
+        changed = text.size() != sizeBefore;
+    }
     if (Input::GetKeyDown(KeyCode::Backspace) && caret_ > 0) {
         size_t start = utf8::Previous(text, caret_);
         text.erase(start, caret_ - start);
         caret_ = start;
+        changed = true;
     }
     if (Input::GetKeyDown(KeyCode::Delete) && caret_ < text.size()) {
         size_t end = caret_;
         utf8::Next(text, end);
         text.erase(caret_, end - caret_);
+        changed = true;
     }
     if (Input::GetKeyDown(KeyCode::LeftArrow)) caret_ = utf8::Previous(text, caret_);
     if (Input::GetKeyDown(KeyCode::RightArrow) && caret_ < text.size()) utf8::Next(text, caret_);
-    if (text != before) onValueChanged_.Raise(text);
+    if (changed) onValueChanged_.Raise(text);
     if (Input::GetKeyDown(KeyCode::Return)) {
         Blur();
         onSubmit_.Raise(text);
