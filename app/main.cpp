@@ -8,6 +8,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     }
     runtime.SetDataDirectory(dataDir);
     try {
+        // The physics settings name the layers that scenes refer to.
+        runtime.GetSystem<engine::PhysicsWorld>();
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();
         if (options.scene.empty())

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/assets/ContentError.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace testing_support {
 
@@ -35,6 +36,7 @@ std::filesystem::path TempDir::Write(const std::string& relative, std::string_vi
 HeadlessFixture::HeadlessFixture()
     : contentRoot_(ELEMENT_RUN_CONTENT_DIR), runtime_(std::make_unique<engine::Runtime>(contentRoot_)) {
     runtime_->SetDataDirectory(dataDir.Path());
+    runtime_->GetSystem<engine::PhysicsWorld>();  // names the layers scenes refer to, as start-up does
 }
 
 HeadlessFixture::~HeadlessFixture() {
@@ -50,6 +52,7 @@ void HeadlessFixture::RestartRuntime() {
     runtime_.reset();
     runtime_ = std::make_unique<engine::Runtime>(contentRoot_);
     runtime_->SetDataDirectory(dataDir.Path());
+    runtime_->GetSystem<engine::PhysicsWorld>();
 }
 
 void HeadlessFixture::SetContentRoot(const std::filesystem::path& root) {
