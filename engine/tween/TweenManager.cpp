@@ -221,7 +221,7 @@ void TweenManager::AdvanceTween(uint32_t index, uint32_t id, float deltaTime) {
     }
     r.elapsed += deltaTime;
     const bool done = Reached(r, r.elapsed);
-    Apply(r, Evaluate(r, r.elapsed));
+    Apply(r, Evaluate(r, r.elapsed, done));
     if (!done || !Find(index, id)) return;
     Release(index);
     if (r.onComplete) r.onComplete();
@@ -321,7 +321,7 @@ void TweenManager::SeekChild(const Child& child, double local) {
         if (!Find(child.index, child.id)) return;
     }
     const bool reached = Reached(*c, playing);
-    Apply(*c, Evaluate(*c, playing));
+    Apply(*c, Evaluate(*c, playing, reached));
     if (reached && previous < span && Find(child.index, child.id) && c->onComplete) c->onComplete();
 }
 
@@ -359,13 +359,14 @@ void TweenManager::Begin(Record& r) {
         r.change.z = WrapChange(r.change.z);
     }
     r.applied = Vector4::Zero();
+    r.inverseDuration = r.duration > 0 ? 1.0 / r.duration : 0.0;
 }
 
 bool TweenManager::Reached(const Record& r, double elapsed) const {
     return r.duration <= 0 || (r.loops > 0 && elapsed + kTimeEpsilon >= static_cast<double>(r.duration) * r.loops);
 }
 
-Vector4 TweenManager::Evaluate(const Record& r, double elapsed) const {
+Vector4 TweenManager::Evaluate(const Record& r, double elapsed, bool reached) const {
     // Where loop `loop` of an incremental tween starts; rotations wrap so endless spins keep
     // their precision.
     auto loopStart = [&r](int64_t loop) {
@@ -377,7 +378,7 @@ Vector4 TweenManager::Evaluate(const Record& r, double elapsed) const {
         }
         return base;
     };
-    if (Reached(r, elapsed)) {
+    if (reached) {
         const int loops = std::max(r.loops, 1);
         switch (r.loopType) {
             case LoopType::Restart: return r.end;
@@ -385,10 +386,12 @@ Vector4 TweenManager::Evaluate(const Record& r, double elapsed) const {
             case LoopType::Incremental: return loops == 1 ? r.end : Sum(loopStart(loops - 1), r.change);
         }
     }
+    // elapsed is never negative, so truncation is the floor (and much cheaper than std::floor).
     const double duration = r.duration;
-    const double loop = std::floor((elapsed + kTimeEpsilon) / duration);
-    const float t = static_cast<float>(std::clamp((elapsed - loop * duration) / duration, 0.0, 1.0));
-    const auto loopIndex = static_cast<int64_t>(loop);
+    const double inverse = r.inverseDuration;
+    const auto loopIndex = static_cast<int64_t>((elapsed + kTimeEpsilon) * inverse);
+    const float t = static_cast<float>(
+        std::clamp((elapsed - static_cast<double>(loopIndex) * duration) * inverse, 0.0, 1.0));
     const bool backwards = r.loopType == LoopType::Yoyo && (loopIndex & 1);
     const float eased = Easing::Evaluate(r.ease, backwards ? 1.0f - t : t);
     const Vector4 base = r.loopType == LoopType::Incremental ? loopStart(loopIndex) : r.start;

@@ -60,6 +60,7 @@ private:
         float at;
     };
 
+    // Fields the pass reads every frame come first, so a running tween touches two cache lines.
     struct Record {
         uint32_t id = 0;         // 0 while the slot is free
         uint32_t sequence = 0;   // id of the owning sequence, 0 when standalone
@@ -74,17 +75,19 @@ private:
         bool advanced = false;   // has taken part in a tween pass
         int loops = 1;           // < 0: endless
         float duration = 0;
-        float delay = 0;
-        double waited = 0;       // time spent in the delay
         double elapsed = 0;      // time since the start (after the delay)
-        double sequenceTime = -1;  // last timeline position a sequence gave this child
+        double inverseDuration = 0;
         Ref<Object> target;
-        Vector4 goal, start, end, change, applied;
-        std::function<Vector4()> getter;
+        Vector4 start, change;
         std::function<void(const Vector4&)> setter;
+        Vector4 end, goal, applied;
+        float delay = 0;
+        float lastInsert = 0;      // where the latest tween of a sequence was placed
+        double waited = 0;         // time spent in the delay
+        double sequenceTime = -1;  // last timeline position a sequence gave this child
+        std::function<Vector4()> getter;
         std::function<void()> onComplete;
         std::vector<Child> children;  // a sequence's timeline
-        float lastInsert = 0;         // where the latest tween of a sequence was placed
     };
 
     static constexpr uint32_t kChunkBits = 8;
@@ -110,7 +113,8 @@ private:
     double TimelineSpan(const Record& sequence) const;
 
     void Begin(Record& r);
-    Vector4 Evaluate(const Record& r, double elapsed) const;
+    // The value at `elapsed` seconds after the start; `reached` when that is past the last loop.
+    Vector4 Evaluate(const Record& r, double elapsed, bool reached) const;
     bool Reached(const Record& r, double elapsed) const;
     void Apply(Record& r, Vector4 value);
 
