@@ -85,7 +85,8 @@ void main() {
     vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
     float up = clamp(direction.y, 0.0, 1.0);
-    fragColor = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)), 1.0);
+    // A narrow warm haze at the horizon that gives way quickly to the deep sky colour.
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, 1.0 - pow(1.0 - up, 6.0)), 1.0);
 }
 )";
 
@@ -384,8 +385,8 @@ void GlRenderer::DrawParticles(const ParticleInstance* particles, size_t count) 
 }
 
 unsigned GlRenderer::TextureFor(const OverlayTexture& texture) {
-    if (!texture.pixels || texture.width <= 0 || texture.height <= 0) return whiteTexture_;
-    GpuTexture& t = textures_[texture.key ? texture.key : texture.pixels];
+    if (!texture.key || !texture.pixels || texture.width <= 0 || texture.height <= 0) return whiteTexture_;
+    GpuTexture& t = textures_[texture.key];
     if (t.id && t.version == texture.version) return t.id;
     if (!t.id) glGenTextures(1, &t.id);
     t.version = texture.version;

@@ -48,7 +48,7 @@ private:
     unsigned overlayVao_ = 0, overlayBuffer_ = 0;
     unsigned whiteTexture_ = 0;
     std::vector<GpuMesh> meshes_;  // by batch slot
-    std::unordered_map<const void*, GpuTexture> textures_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
     Matrix4x4 view_;
     Matrix4x4 viewProjection_;
 };

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 namespace {
@@ -46,7 +49,7 @@ void EraseValue(std::vector<T*>& list, T* value) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Runtime&) {}
+RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
 
 void RenderSystem::Add(MeshRenderer& renderer) {
     if (renderer.systemIndex_ >= 0) return;
@@ -124,6 +127,7 @@ void RenderSystem::DrawFrame() {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
     for (Camera* camera : cameras_) DrawCamera(*camera);
+    DrawUi();
     for (const OverlaySource& source : overlaySources_) source(*renderer_);
     renderer_->EndFrame();
 }
@@ -178,6 +182,35 @@ void RenderSystem::DrawCamera(const Camera& camera) {
         renderer_->DrawMesh(*t.mesh, t.mesh->subMeshes[t.subMesh], &t.instance, 1, true);
 
     for (const ParticleSource& source : particleSources_) source(camera, *renderer_);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void RenderSystem::DrawUi() {
+    EventSystem* ui = runtime_.FindSystem<EventSystem>();
+    if (!ui) return;
+    const UiDrawList& list = ui->BuildDrawList();
+    for (const UiBatch& batch : list.batches) {
+        overlay_.clear();
+        const uint32_t end = std::min<uint32_t>(batch.firstIndex + batch.indexCount, static_cast<uint32_t>(list.indices.size()));
+        for (uint32_t i = batch.firstIndex; i < end; ++i) {
+            const uint32_t v = list.indices[i];
+            if (v >= list.vertices.size()) continue;
+            const UiVertex& u = list.vertices[v];
+            overlay_.push_back({u.position.x, u.position.y, u.uv.x, u.uv.y, u.color});
+        }
+        OverlayTexture texture;
+        if (const Sprite* sprite = batch.texture) {
+            texture.key = sprite->Id();
+            texture.pixels = sprite->Pixels().data();
+            texture.width = sprite->Width();
+            texture.height = sprite->Height();
+            texture.version = sprite->Version();
+        }
+        renderer_->DrawOverlay(overlay_.data(), overlay_.size(), texture);
+    }
 }
 
 }  // namespace engine

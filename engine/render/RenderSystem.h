@@ -17,7 +17,7 @@ class Camera;
 // Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
 // against the view, batches opaque sub-meshes by mesh so each shared mesh is one instanced
 // draw, sorts transparent ones back to front, then draws particles and, after the last
-// camera, the screen overlays. Without an attached backend (headless runs) it draws nothing.
+// camera, the UI canvases and the other screen overlays. Without an attached backend (headless runs) it draws nothing.
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
@@ -64,10 +64,13 @@ private:
     };
 
     void EnsureBuckets(const Mesh& mesh);
+    void DrawUi();
     void DrawCamera(const Camera& camera);
     SceneLighting CurrentLighting() const;
 
+    Runtime& runtime_;
     Renderer* renderer_ = nullptr;
+    std::vector<OverlayVertex> overlay_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<Fog*> fogs_;

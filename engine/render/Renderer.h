@@ -36,7 +36,7 @@ struct OverlayVertex {
 // What the overlay's triangles are textured with: nothing (white), or RGBA / single-channel
 // (alpha) pixels owned by the caller. `version` changes when the pixels change.
 struct OverlayTexture {
-    const void* key = nullptr;  // identity of the source, for the backend's texture cache
+    uint64_t key = 0;  // unique identity of the source (0: untextured), for the backend's texture cache
     const uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;

@@ -1,0 +1,102 @@
+// Material instances, content errors for meshes, and what the render system hands a backend.
+#include <string>
+#include <vector>
+
+#include "engine/assets/ContentError.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+using engine::Color;
+using engine::MeshRenderer;
+
+class MeshRendererTest : public testing_support::HeadlessFixture {};
+
+// Remembers the draws of a frame: transparent ones in order.
+class RecordingRenderer : public engine::NullRenderer {
+public:
+    void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances, size_t count,
+                  bool transparent) override {
+        NullRenderer::DrawMesh(mesh, sub, instances, count, transparent);
+        if (transparent) transparentZ.push_back(instances[0].model.GetPosition().z);
+    }
+    std::vector<float> transparentZ;
+};
+
+const char* kTwins = R"({"objects": [
+  {"id": "camera", "name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 2, -10]}, "components": [{"type": "Camera"}]},
+  {"id": "a", "name": "SegmentA", "transform": {"position": [-2, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cube",
+     "materials": [{"color": "#B3A48E"}, {"color": "#E9E1D3"}]}]},
+  {"id": "b", "name": "SegmentB", "transform": {"position": [2, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cube",
+     "materials": [{"color": "#B3A48E"}, {"color": "#E9E1D3"}]}]}
+]})";
+
+TEST_F(MeshRendererTest, TintingOneRenderersSecondMaterialLeavesItsTwinUnchanged) {
+    LoadScene(kTwins);
+    MeshRenderer* a = FindComponent<MeshRenderer>("SegmentA");
+    MeshRenderer* b = FindComponent<MeshRenderer>("SegmentB");
+    ASSERT_TRUE(a && b);
+    const Color stone = b->GetMaterial(1).GetColor();
+    a->GetMaterial(1).SetColor(Color::Red());
+    EXPECT_EQ(a->GetMaterial(1).GetColor(), Color::Red());
+    EXPECT_EQ(b->GetMaterial(1).GetColor(), stone);
+    EXPECT_EQ(a->GetMaterial(0).GetColor(), b->GetMaterial(0).GetColor());
+
+    // A copy gets its own materials too.
+    engine::SceneObject* copy = engine::Instantiate(a->Owner());
+    copy->GetComponent<MeshRenderer>()->GetMaterial(1).SetColor(Color::Blue());
+    EXPECT_EQ(a->GetMaterial(1).GetColor(), Color::Red());
+
+    // Past the list is an error, not a silent tint of another material.
+    EXPECT_THROW(a->GetMaterial(2), std::out_of_range);
+}
+
+TEST_F(MeshRendererTest, MissingOrBrokenMeshesAreContentErrorsNamingThem) {
+    testing_support::TempDir content;
+    content.Write("meshes/broken.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n");
+    SetContentRoot(content.Path());
+    struct Case {
+        std::string mesh;
+        std::string expected;
+    } cases[] = {{"nothere", "meshes/nothere.obj does not exist"}, {"broken", "meshes/broken.obj:3"}, {"../x", "may not leave"}};
+    for (const Case& c : cases) {
+        const std::string json = R"({"objects": [{"id": "o", "components": [{"type": "MeshRenderer", "mesh": ")" + c.mesh + R"("}]}]})";
+        try {
+            Scenes().LoadSceneFromTextNow(json, "scene.json");
+            ADD_FAILURE() << c.mesh << " loaded";
+        } catch (const engine::ContentError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("scene.json"), std::string::npos) << message;
+            EXPECT_NE(message.find("'o'"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(MeshRendererTest, SharedMeshesAreOneDrawAndTransparentOnesComeBackToFront) {
+    std::string json = R"({"objects": [{"id": "camera", "name": "Camera", "transform": {"position": [0, 0, -8]},
+        "components": [{"type": "Camera", "clearFlags": "SolidColor"}]})";
+    for (int i = 0; i < 50; ++i)
+        json += R"(, {"transform": {"position": [)" + std::to_string(i % 5 - 2) + ", 0, " + std::to_string(i) +
+                R"(]}, "components": [{"type": "MeshRenderer", "mesh": ")" + (i % 2 ? "cube" : "sphere") +
+                R"(", "materials": [{"color": [)" + std::to_string(i / 50.0) + R"(, 0.5, 0.5]}]}]})";
+    // Behind the camera: culled.
+    json += R"(, {"transform": {"position": [0, 0, -20]}, "components": [{"type": "MeshRenderer", "mesh": "cube"}]})";
+    for (int z : {4, 12, 8})
+        json += R"(, {"transform": {"position": [0, 1, )" + std::to_string(z) +
+                R"(]}, "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [{"opacity": 0.5}]}]})";
+    json += "]}";
+    LoadScene(json);
+    RecordingRenderer backend;
+    Runtime().GetSystem<engine::RenderSystem>().SetRenderer(&backend);
+    Step();
+    EXPECT_EQ(backend.DrawCalls(), 2 + 3);  // one per shared mesh, one per transparent quad
+    EXPECT_EQ(backend.Instances(), 50u + 3u);
+    EXPECT_EQ(backend.transparentZ, (std::vector<float>{12, 8, 4}));
+    Runtime().GetSystem<engine::RenderSystem>().SetRenderer(nullptr);
+}
+
+}  // namespace
