@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/LogWindow.h"
 
 namespace engine {
 namespace {
@@ -183,6 +184,10 @@ void SdlBackend::PumpEvents(Runtime& runtime) {
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) {
+                    LogWindow& log = runtime.GetSystem<LogWindow>();
+                    log.SetVisible(!log.Visible());
                 }
                 if (!e.key.repeat)
                     if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) input.PressKey(k);

@@ -13,7 +13,7 @@ namespace engine {
 class Runtime;
 
 // The windowed platform: an SDL2 window ("Element Run", resizable, high-DPI aware, F11 for
-// full screen) with an OpenGL 3.3 core context, events fed into the input system, the screen
+// full screen, F2 for the log window) with an OpenGL 3.3 core context, events fed into the input system, the screen
 // size kept in step with the drawable size, and a frame loop paced by vsync and
 // Application::TargetFrameRate(). While the window is minimised no frames run, so game time
 // stands still.

@@ -10,6 +10,9 @@
 #include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/services/LogWindow.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Sprite.h"
 
@@ -74,6 +77,7 @@ void RenderSystem::Reslot(MeshRenderer& renderer) {
 
 void RenderSystem::RemoveLight(Light& light) { EraseValue(lights_, &light); }
 void RenderSystem::RemoveFog(Fog& fog) { EraseValue(fogs_, &fog); }
+void RenderSystem::RemoveParticles(ParticleRenderer& particles) { EraseValue(particles_, &particles); }
 
 void RenderSystem::EnsureBuckets(const Mesh& mesh) {
     const auto slot = static_cast<size_t>(mesh.batchSlot);
@@ -128,7 +132,7 @@ void RenderSystem::DrawFrame() {
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
     for (Camera* camera : cameras_) DrawCamera(*camera);
     DrawUi();
-    for (const OverlaySource& source : overlaySources_) source(*renderer_);
+    DrawLogWindow();
     renderer_->EndFrame();
 }
 
@@ -181,7 +185,7 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     for (const TransparentItem& t : transparent_)
         renderer_->DrawMesh(*t.mesh, t.mesh->subMeshes[t.subMesh], &t.instance, 1, true);
 
-    for (const ParticleSource& source : particleSources_) source(camera, *renderer_);
+    DrawParticles();
 }
 
 }  // namespace engine
@@ -211,6 +215,68 @@ void RenderSystem::DrawUi() {
         }
         renderer_->DrawOverlay(overlay_.data(), overlay_.size(), texture);
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void RenderSystem::DrawParticles() {
+    particleInstances_.clear();
+    for (const ParticleRenderer* r : particles_) {
+        const ParticleSystem* system = r->System();
+        if (!system) continue;
+        for (const Particle& p : system->Particles())
+            particleInstances_.push_back({p.position, p.size, p.color, p.rotation * 0.017453292f});
+    }
+    if (!particleInstances_.empty()) renderer_->DrawParticles(particleInstances_.data(), particleInstances_.size());
+}
+
+// The newest entries first, "[category] key: value" in each entry's colour, on a dark panel
+// over the top of the screen.
+void RenderSystem::DrawLogWindow() {
+    LogWindow* window = runtime_.FindSystem<LogWindow>();
+    if (!window || !window->Visible()) return;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const float lineHeight = std::max(14.0f, w / 28.0f);
+    const float panelBottom = h * 0.55f;
+    overlay_.clear();
+    const Color shade(0.02f, 0.03f, 0.06f, 0.78f);
+    for (auto [x, y] : {std::pair{0.0f, panelBottom}, std::pair{w, panelBottom}, std::pair{w, h}, std::pair{0.0f, panelBottom},
+                        std::pair{w, h}, std::pair{0.0f, h}})
+        overlay_.push_back({x, y, 0, 0, shade});
+    renderer_->DrawOverlay(overlay_.data(), overlay_.size(), OverlayTexture{});
+
+    const Font& font = Font::Default();
+    const Sprite& atlas = *font.Atlas();
+    overlay_.clear();
+    float top = h - lineHeight * 0.4f;
+    const auto& entries = window->Entries();
+    for (auto it = entries.rbegin(); it != entries.rend() && top - lineHeight > panelBottom; ++it) {
+        line_.clear();
+        line_.append("[").append(it->category).append("] ").append(it->key).append(": ").append(it->value);
+        Font::Layout layout;
+        layout.size = lineHeight * 0.8f;
+        layout.box = Rect{lineHeight * 0.5f, top - lineHeight, w - lineHeight, lineHeight};
+        layout.anchor = TextAnchor::MiddleLeft;
+        layout.wrap = false;
+        font.LayOut(line_, layout, glyphs_);
+        for (const Font::Quad& q : glyphs_) {
+            const OverlayVertex a{q.rect.XMin(), q.rect.YMin(), q.uvMin.x, q.uvMax.y, it->color};
+            const OverlayVertex b{q.rect.XMin(), q.rect.YMax(), q.uvMin.x, q.uvMin.y, it->color};
+            const OverlayVertex c{q.rect.XMax(), q.rect.YMax(), q.uvMax.x, q.uvMin.y, it->color};
+            const OverlayVertex d{q.rect.XMax(), q.rect.YMin(), q.uvMax.x, q.uvMax.y, it->color};
+            for (const OverlayVertex& v : {a, b, c, a, c, d}) overlay_.push_back(v);
+        }
+        top -= lineHeight;
+    }
+    OverlayTexture texture;
+    texture.key = atlas.Id();
+    texture.pixels = atlas.Pixels().data();
+    texture.width = atlas.Width();
+    texture.height = atlas.Height();
+    texture.version = atlas.Version();
+    renderer_->DrawOverlay(overlay_.data(), overlay_.size(), texture);
 }
 
 }  // namespace engine

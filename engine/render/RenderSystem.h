@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -13,11 +14,12 @@ class MeshRenderer;
 class Light;
 class Fog;
 class Camera;
+class ParticleRenderer;
 
 // Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
 // against the view, batches opaque sub-meshes by mesh so each shared mesh is one instanced
 // draw, sorts transparent ones back to front, then draws particles and, after the last
-// camera, the UI canvases and the other screen overlays. Without an attached backend (headless runs) it draws nothing.
+// camera, the UI canvases and, when shown (F2), the in-game log window. Without an attached backend (headless runs) it draws nothing.
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
@@ -25,13 +27,6 @@ public:
 
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* GetRenderer() const { return renderer_; }
-
-    // Something drawn with the camera's view after the scene's meshes (particles), or over
-    // everything in screen pixels (the UI canvas, the log window). Called once per frame.
-    using ParticleSource = std::function<void(const Camera&, Renderer&)>;
-    using OverlaySource = std::function<void(Renderer&)>;
-    void AddParticleSource(ParticleSource source) { particleSources_.push_back(std::move(source)); }
-    void AddOverlaySource(OverlaySource source) { overlaySources_.push_back(std::move(source)); }
 
     void Render() override;
     // Draws one frame now with the attached backend (what Render does each frame).
@@ -48,6 +43,8 @@ public:
     void RemoveLight(Light& light);
     void AddFog(Fog& fog) { fogs_.push_back(&fog); }
     void RemoveFog(Fog& fog);
+    void AddParticles(ParticleRenderer& particles) { particles_.push_back(&particles); }
+    void RemoveParticles(ParticleRenderer& particles);
 
 private:
     struct Bucket {
@@ -65,6 +62,8 @@ private:
 
     void EnsureBuckets(const Mesh& mesh);
     void DrawUi();
+    void DrawLogWindow();
+    void DrawParticles();
     void DrawCamera(const Camera& camera);
     SceneLighting CurrentLighting() const;
 
@@ -78,8 +77,10 @@ private:
     std::vector<Bucket> buckets_;
     std::vector<TransparentItem> transparent_;
     std::vector<Camera*> cameras_;
-    std::vector<ParticleSource> particleSources_;
-    std::vector<OverlaySource> overlaySources_;
+    std::vector<ParticleRenderer*> particles_;
+    std::vector<ParticleInstance> particleInstances_;
+    std::vector<Font::Quad> glyphs_;
+    std::string line_;
     size_t lastVisible_ = 0;
 };
 

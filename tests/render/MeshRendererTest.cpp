@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/LogWindow.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -97,6 +98,21 @@ TEST_F(MeshRendererTest, SharedMeshesAreOneDrawAndTransparentOnesComeBackToFront
     EXPECT_EQ(backend.Instances(), 50u + 3u);
     EXPECT_EQ(backend.transparentZ, (std::vector<float>{12, 8, 4}));
     Runtime().GetSystem<engine::RenderSystem>().SetRenderer(nullptr);
+}
+
+TEST_F(MeshRendererTest, LogWindowIsDrawnOnlyWhileShown) {
+    engine::NullRenderer backend;
+    engine::RenderSystem& system = Runtime().GetSystem<engine::RenderSystem>();
+    system.SetRenderer(&backend);
+    engine::LogWindow& window = Runtime().GetSystem<engine::LogWindow>();
+    window.Add("level", "3", "game", Color::White());
+    Step();
+    EXPECT_EQ(backend.OverlayVertices(), 0u);
+    window.SetVisible(true);
+    Step();
+    // The panel (two triangles) and the glyphs of "[game] level: 3".
+    EXPECT_GT(backend.OverlayVertices(), 6u + 6u * 10u);
+    system.SetRenderer(nullptr);
 }
 
 }  // namespace
