@@ -238,7 +238,7 @@ void RenderSystem::DrawLogWindow() {
     LogWindow* window = runtime_.FindSystem<LogWindow>();
     if (!window || !window->Visible()) return;
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    const float lineHeight = std::max(14.0f, w / 28.0f);
+    const float lineHeight = std::max(16.0f, w / 24.0f);
     const float panelBottom = h * 0.55f;
     overlay_.clear();
     const Color shade(0.02f, 0.03f, 0.06f, 0.78f);
