@@ -6,18 +6,23 @@
 
 #include "Options.h"
 #include "engine/assets/ContentError.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/StorageError.h"
 
 namespace {
 constexpr int kExitBadArguments = 2;
 constexpr int kExitContentError = 3;
 constexpr int kExitNoWindow = 4;
+constexpr int kExitStorageError = 5;
 
 std::filesystem::path ContentFolder(const Options& options) {
     if (!options.contentDir.empty()) return options.contentDir;
@@ -59,6 +64,14 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     runtime.SetDataDirectory(dataDir);
+    try {
+        // Opened now so an unwritable or already used data folder stops the game before play.
+        runtime.GetSystem<engine::PreferenceStore>();
+    } catch (const engine::StorageError& e) {
+        std::fprintf(stderr, "storage error: %s\n", e.what());
+        return kExitStorageError;
+    }
+    if (window) runtime.GetSystem<engine::Audio>().SetDevice(engine::SdlAudioDevice::Open());
     try {
         // The physics settings name the layers that scenes refer to.
         runtime.GetSystem<engine::PhysicsWorld>();

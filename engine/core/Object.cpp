@@ -3,19 +3,23 @@
 #include <vector>
 
 namespace engine {
-namespace {
-struct SlotEntry {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 struct SlotTable {
-    std::vector<SlotEntry> slots{SlotEntry{}};  // slot 0 is the null slot
+    std::vector<Object::SlotEntry> slots;
     std::vector<uint32_t> freeSlots;
     int nextId = 1;
     size_t live = 0;
+
+    SlotTable() {
+        slots.emplace_back();  // slot 0 never holds an object
+        Publish();
+    }
+    void Publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots.size());
+    }
 };
 
+namespace {
 SlotTable& Table() {
     static SlotTable table;
     return table;
@@ -30,6 +34,7 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        t.Publish();
     }
     t.slots[slot_].object = this;
     generation_ = t.slots[slot_].generation;
@@ -47,13 +52,6 @@ Object::~Object() {
 }
 
 std::string Object::DebugName() const { return "Object#" + std::to_string(id_); }
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    const SlotTable& t = Table();
-    if (slot == 0 || slot >= t.slots.size()) return nullptr;
-    const SlotEntry& e = t.slots[slot];
-    return e.generation == generation ? e.object : nullptr;
-}
 
 size_t Object::LiveCount() { return Table().live; }
 

@@ -20,13 +20,27 @@ public:
     // Weak-reference plumbing.
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return generation_; }
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Inline: every weak-reference read goes through here.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        if (slot >= slotCount_) return nullptr;
+        const SlotEntry& e = slots_[slot];
+        return e.generation == generation ? e.object : nullptr;
+    }
     static size_t LiveCount();
 
 protected:
     Object();
 
 private:
+    struct SlotEntry {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The table's storage, republished whenever it grows (slot 0 is the null slot).
+    static inline SlotEntry* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+    friend struct SlotTable;
+
     uint32_t slot_;
     uint32_t generation_;
     int id_;

@@ -58,4 +58,11 @@ TEST_F(CommandLineTest, AContentErrorExitsWith3AndNamesFileObjectAndField) {
         << r.output;
 }
 
+TEST_F(CommandLineTest, ADataFolderThatCannotBeUsedStopsTheGameAtStartUp) {
+    auto notAFolder = data.Write("occupied", "a file where the data folder should be");
+    RunResult r = RunGame("--headless --frames 1 --data-dir " + notAFolder.string());
+    EXPECT_EQ(r.status, 5) << r.output;
+    EXPECT_NE(r.output.find("storage error"), std::string::npos) << r.output;
+}
+
 }  // namespace
