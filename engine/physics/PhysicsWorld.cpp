@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -31,6 +32,12 @@ bool LayersMatch(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
 // A pair that can report a trigger enter: one side is a trigger, one side is not static.
 bool TriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
     return (IsTrigger(a) || IsTrigger(b)) && !(IsStatic(a) && IsStatic(b));
+}
+
+// Scale read back from a rotated transform carries rounding noise; only a real change counts.
+bool ScaleChanged(Vector3 now, Vector3 before) {
+    const Vector3 d = now - before;
+    return std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > 1e-4f * (std::abs(before.x) + std::abs(before.y) + std::abs(before.z));
 }
 
 int HitChild(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
@@ -268,9 +275,8 @@ void PhysicsWorld::Attach(Collider& c) {
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (c.controller_) flags |= btCollisionObject::CF_CHARACTER_OBJECT;
     o.setCollisionFlags(flags);
-    // Static objects sleep so the world does not refresh their bounds every step; moving them
-    // refreshes them explicitly.
-    o.forceActivationState(body || c.controller_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Awake for the next step, so its pairs are found; it sleeps again when it stays put.
+    o.forceActivationState(ACTIVE_TAG);
     world_.addCollisionObject(&o, GroupOf(c.layer_), MaskOf(c.layer_));
 }
 
@@ -314,7 +320,14 @@ void PhysicsWorld::RebuildCompound(RigidBody& b) {
         part->shape_->getAabb(btTransform::getIdentity(), lo, hi);
         smallest = std::min({smallest, hi.x() - lo.x(), hi.y() - lo.y(), hi.z() - lo.z()});
     }
-    b.body_->setCollisionShape(b.parts_.empty() ? static_cast<btCollisionShape*>(b.empty_.get()) : &compound);
+    // A single collider centred on its body is the body's shape itself, without a compound.
+    btCollisionShape* shape = &compound;
+    if (b.parts_.empty())
+        shape = b.empty_.get();
+    else if (b.parts_.size() == 1 && b.parts_[0]->localToBody_.getOrigin().length2() < 1e-12 &&
+             b.parts_[0]->localToBody_.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6)
+        shape = b.parts_[0]->shape_.get();
+    b.body_->setCollisionShape(shape);
     // Fast, small parts are swept through the step so they do not tunnel through the ground.
     if (!b.parts_.empty()) {
         b.body_->setCcdMotionThreshold(smallest * 0.5);
@@ -441,17 +454,20 @@ void PhysicsWorld::SyncTransforms() {
         const Transform& t = c.GetTransform();
         const int layer = c.Owner().Layer();
         if (t.Version() == c.lastVersion_ && layer == c.layer_) continue;
-        if (layer != c.layer_ || !(t.LossyScale() == c.scale_)) {
+        if (layer != c.layer_ || ScaleChanged(t.LossyScale(), c.scale_)) {
             RebuildCollider(c);
             continue;
         }
         c.lastVersion_ = t.Version();
         const btTransform pose = c.ShapePose();
         btCollisionObject& o = *c.object_;
-        // Static colliders that are not triggers cannot start a trigger pair by moving.
-        if (c.isTrigger || !IsStatic(&o)) SweepTriggers(c, &o, c.lastPose_, pose);
+        // Static colliders that are not triggers cannot start a trigger pair by moving; triggers
+        // carried by a dynamic body move with the simulation, unswept like the body.
+        const bool carriedByDynamic = c.body_ && !c.body_->isKinematic;
+        if ((c.isTrigger || !IsStatic(&o)) && !carriedByDynamic) SweepTriggers(c, &o, c.lastPose_, pose);
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
+        o.forceActivationState(ACTIVE_TAG);
         world_.updateSingleAabb(&o);
         c.lastPose_ = pose;
     }
@@ -470,6 +486,7 @@ void PhysicsWorld::SyncTransforms() {
             for (Collider* part : b->parts_)
                 SweepTriggers(*part, &body, body.getWorldTransform() * part->localToBody_, pose * part->localToBody_);
             body.setWorldTransform(pose);  // the step derives the kinematic velocity from the move
+            body.forceActivationState(ACTIVE_TAG);
         } else {
             // Game code placed a dynamic body: it continues from there.
             body.setWorldTransform(pose);
@@ -578,9 +595,24 @@ void PhysicsWorld::DispatchEnters() {
     enters_.clear();
 }
 
+// Objects that are not simulated sleep between their moves: Bullet then skips the pairs of two
+// sleeping objects, whose contacts (and so their overlap) stay as they were.
+void PhysicsWorld::RestUnsimulated() {
+    for (Collider* c : colliders_)
+        if (c->object_ && c->object_->getActivationState() != ISLAND_SLEEPING) c->object_->forceActivationState(ISLAND_SLEEPING);
+    for (RigidBody* b : bodies_) {
+        btRigidBody& body = *b->body_;
+        if (!b->isKinematic || body.getActivationState() == ISLAND_SLEEPING) continue;
+        body.forceActivationState(ISLAND_SLEEPING);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
 void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     SyncTransforms();
     world_.stepSimulation(fixedDeltaTime, 0);
+    RestUnsimulated();
     WriteBackBodies();
     CollectOverlaps();
     DispatchEnters();

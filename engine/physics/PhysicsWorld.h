@@ -110,6 +110,7 @@ private:
     void CollectOverlaps();
     void DispatchEnters();
     void WriteBackBodies();
+    void RestUnsimulated();
     void RefreshFilters();
 
     int GroupOf(int layer) const { return static_cast<int>(1u << layer); }

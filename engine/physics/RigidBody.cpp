@@ -94,7 +94,7 @@ void RigidBody::ApplyMassProperties() {
         if (parts_.empty())
             inertia = btVector3(1, 1, 1) * (0.1 * mass);  // a small sphere's worth, so it can still turn
         else
-            compound_->calculateLocalInertia(mass, inertia);
+            body_->getCollisionShape()->calculateLocalInertia(mass, inertia);
     }
     body_->setMassProps(dynamic ? mass : 0.0, inertia);
     body_->updateInertiaTensor();
@@ -105,7 +105,7 @@ void RigidBody::ApplyMassProperties() {
         body_->forceActivationState(ACTIVE_TAG);
         body_->setDeactivationTime(0);
     } else {
-        body_->forceActivationState(DISABLE_DEACTIVATION);
+        body_->forceActivationState(ACTIVE_TAG);  // for the next step; the world rests it after
         body_->setLinearVelocity(btVector3(0, 0, 0));
         body_->setAngularVelocity(btVector3(0, 0, 0));
     }

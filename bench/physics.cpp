@@ -1,0 +1,148 @@
+// A level-sized physics world: 400 static trigger colliders along a 600-unit track, a character
+// controller running up and down it, 150 bricks of which 60 are simulated and a kinematic boss
+// flying along the track. The argument is how often (in steps) the simulated bricks are blown
+// apart again; 0 blows them up once, so the measured steps are steady running play.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+// Every heap allocation, ours through operator new and Bullet's through its aligned allocator.
+namespace {
+std::atomic<long long> allocations{0};
+bool measuring = false;
+}  // namespace
+
+// Called for each allocation of the timed steps: a debugger breaking here shows what allocates.
+extern "C" __attribute__((noinline)) void PhysicsBenchAllocated() { allocations.fetch_add(1, std::memory_order_relaxed); }
+
+namespace {
+void* CountedMalloc(size_t size) {
+    if (measuring) PhysicsBenchAllocated();
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    if (void* p = CountedMalloc(size)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) { return ::operator new(size); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Vector3;
+
+// Runs the character along the track and back, pressed to the ground, as the player does.
+class Runner : public engine::Component {
+public:
+    engine::CharacterController* controller = nullptr;
+    float speed = 10.0f;
+    void FixedUpdate() override {
+        const float z = GetTransform().Position().z;
+        if (z > 590.0f) speed = -10.0f;
+        if (z < 5.0f) speed = 10.0f;
+        const float s = engine::Time::FixedDeltaTime();
+        controller->Move({0.0f, -4.0f * s, speed * s});
+    }
+};
+
+engine::SceneObject* Object(const std::string& name, Vector3 position) {
+    engine::SceneObject* o = engine::SceneObject::Create(name);
+    o->GetTransform().SetPosition(position);
+    return o;
+}
+
+engine::BoxCollider* Box(engine::SceneObject* o, Vector3 size, bool trigger) {
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(trigger);
+    return box;
+}
+
+struct Level {
+    std::vector<engine::RigidBody*> simulated;
+    engine::SceneObject* boss = nullptr;
+};
+
+Level Build() {
+    Level level;
+    Box(Object("Ground", {0, -0.5f, 300}), {10, 1, 620}, false);
+    for (int i = 0; i < 400; ++i) {
+        const float x = static_cast<float>(i % 5) - 2.0f;
+        Box(Object("Pickup", {x, 1.0f, 2.0f + i * 1.5f}), {0.8f, 0.8f, 0.8f}, true);
+    }
+    engine::SceneObject* player = Object("Player", {0, 1.01f, 5});
+    auto* runner = player->AddComponent<Runner>();
+    runner->controller = player->AddComponent<engine::CharacterController>();
+    // 150 bricks in two walls: 90 kinematic ones still standing, 60 simulated ones.
+    for (int i = 0; i < 150; ++i) {
+        const bool simulated = i < 60;
+        const int column = (simulated ? i : i - 60) % 6, row = (simulated ? i : i - 60) / 6;
+        const Vector3 p{static_cast<float>(column) * 0.55f - 1.4f, 0.25f + row * 0.52f, simulated ? 520.0f : 560.0f};
+        engine::SceneObject* brick = Object("Brick", p);
+        auto* body = brick->AddComponent<engine::RigidBody>();
+        Box(brick, {0.5f, 0.5f, 0.5f}, false);
+        Box(brick, {0.55f, 0.55f, 0.55f}, true);
+        body->SetKinematic(!simulated);
+        if (simulated) level.simulated.push_back(body);
+    }
+    level.boss = Object("Boss", {0, 2, 0});
+    level.boss->AddComponent<engine::RigidBody>()->SetKinematic(true);
+    Box(level.boss, {1, 1, 1}, true);
+    return level;
+}
+
+void BlowUp(Level& level) {
+    for (engine::RigidBody* b : level.simulated) b->AddExplosionForce(10, {0, 0.5f, 519}, 4, 0, engine::ForceMode::Impulse);
+}
+
+void BM_LevelPhysicsStep(benchmark::State& state) {
+    btAlignedAllocSetCustom(CountedMalloc, std::free);
+    engine::Runtime runtime;
+    runtime.Scenes().LoadSceneFromTextNow(R"({"objects": []})", "level.json");
+    Level level = Build();
+    const float step = engine::Time::FixedDeltaTime();
+    engine::PhysicsWorld& world = runtime.GetSystem<engine::PhysicsWorld>();
+    const long long blowInterval = state.range(0);
+    long long steps = 0;
+    auto frame = [&] {
+        if (steps == 0 || (blowInterval > 0 && steps % blowInterval == 0)) BlowUp(level);
+        level.boss->GetTransform().SetPosition({0, 2, static_cast<float>(steps % 3000) * 0.2f});
+        runtime.Frame(step);  // one physics step per frame
+        ++steps;
+    };
+    for (int i = 0; i < 1000; ++i) frame();  // warm-up: pools and pair caches reach their size
+    const long long before = allocations.load();
+    const long long stepsBefore = steps;
+    measuring = true;
+    for (auto _ : state) frame();
+    measuring = false;
+    const double measured = static_cast<double>(steps - stepsBefore);
+    state.counters["allocs_per_step"] = static_cast<double>(allocations.load() - before) / measured;
+    state.counters["colliders"] = static_cast<double>(world.ColliderCount());
+    state.counters["bodies"] = static_cast<double>(world.BodyCount());
+}
+BENCHMARK(BM_LevelPhysicsStep)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
