@@ -7,7 +7,10 @@
 
 inline std::atomic<long long> gAllocationCount{0};
 
-void* operator new(std::size_t size) {
+// The replacements pair malloc with free; inlined, g++ cannot see that and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
     gAllocationCount.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();

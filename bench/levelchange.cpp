@@ -3,13 +3,13 @@
 // steady frame of play.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 
@@ -19,24 +19,6 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/GameC.h"
 #include "game/SaveLoadSystem.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The counting replacements pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -146,10 +128,10 @@ BENCHMARK(BM_RecordWriteToDisk)->Unit(benchmark::kMicrosecond);
 void BM_SteadyFrame(benchmark::State& state) {
     Game game;
     for (int i = 0; i < 30; ++i) game.Runtime().Frame(kFrame);
-    const long long before = allocations.load();
+    const long long before = gAllocationCount.load();
     for (auto _ : state) game.Runtime().Frame(kFrame);
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace

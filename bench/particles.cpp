@@ -1,9 +1,9 @@
 // Particle simulation: 20 systems of 200 particles each, time and allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/anim/ParticleSystem.h"
@@ -13,17 +13,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
-namespace {
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,7 +39,7 @@ void BM_Simulate20SystemsOf200Particles(benchmark::State& state) {
     engine::Runtime runtime;
     engine::Scene& scene = runtime.Scenes().LoadSceneFromTextNow(SceneText(), "bench.json");
     for (int i = 0; i < 120; ++i) runtime.Frame(1.0f / 60);  // fill the pools
-    long long allocationsBefore = allocationCount.load();
+    long long allocationsBefore = gAllocationCount.load();
     long long particles = 0;
     for (auto _ : state) {
         runtime.Frame(1.0f / 60);
@@ -59,7 +48,7 @@ void BM_Simulate20SystemsOf200Particles(benchmark::State& state) {
     }
     state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocationCount.load() - allocationsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(gAllocationCount.load() - allocationsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Simulate20SystemsOf200Particles)->Unit(benchmark::kMicrosecond);
 

@@ -4,12 +4,9 @@
 // apart again; 0 blows them up once, so the measured steps are steady running play.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "AllocationCounter.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -17,35 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-
-// Every heap allocation, ours through operator new and Bullet's through its aligned allocator.
-namespace {
-std::atomic<long long> allocations{0};
-bool measuring = false;
-}  // namespace
-
-// Called for each allocation of the timed steps: a debugger breaking here shows what allocates.
-extern "C" __attribute__((noinline)) void PhysicsBenchAllocated() { allocations.fetch_add(1, std::memory_order_relaxed); }
-
-namespace {
-void* CountedMalloc(size_t size) {
-    if (measuring) PhysicsBenchAllocated();
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    if (void* p = CountedMalloc(size)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) { return ::operator new(size); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -116,7 +88,6 @@ void BlowUp(Level& level) {
 }
 
 void BM_LevelPhysicsStep(benchmark::State& state) {
-    btAlignedAllocSetCustom(CountedMalloc, std::free);
     engine::Runtime runtime;
     runtime.Scenes().LoadSceneFromTextNow(R"({"objects": []})", "level.json");
     Level level = Build();
@@ -131,13 +102,13 @@ void BM_LevelPhysicsStep(benchmark::State& state) {
         ++steps;
     };
     for (int i = 0; i < 1000; ++i) frame();  // warm-up: pools and pair caches reach their size
-    const long long before = allocations.load();
+    // Ours through operator new, Bullet's through its pool's trips to the system allocator.
+    auto allocations = [] { return gAllocationCount.load() + engine::BulletAllocator::SystemAllocations(); };
+    const long long before = allocations();
     const long long stepsBefore = steps;
-    measuring = true;
     for (auto _ : state) frame();
-    measuring = false;
     const double measured = static_cast<double>(steps - stepsBefore);
-    state.counters["allocs_per_step"] = static_cast<double>(allocations.load() - before) / measured;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations() - before) / measured;
     state.counters["colliders"] = static_cast<double>(world.ColliderCount());
     state.counters["bodies"] = static_cast<double>(world.BodyCount());
 }

@@ -2,9 +2,9 @@
 // completing tweens once the pool is warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,23 +16,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// The replacements pair malloc with free; GCC cannot see that across inlining and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,10 +46,10 @@ void BM_TweenPass10000FloatTweens(benchmark::State& state) {
     for (Gauge* g : world.gauges) world.Start(g, 2.0f).SetLoops(-1, engine::LoopType::Yoyo);
     auto& manager = world.runtime.GetSystem<engine::TweenManager>();
     for (int i = 0; i < 10; ++i) world.runtime.Frame(1.0f / 60.0f);
-    const long long before = gAllocations.load();
+    const long long before = gAllocationCount.load();
     for (auto _ : state) manager.TweenPass(1.0f / 60.0f, 1.0f / 60.0f);
     state.counters["allocs_per_pass"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(state.iterations());
     state.counters["live"] = static_cast<double>(manager.LiveCount());
 }
 BENCHMARK(BM_TweenPass10000FloatTweens)->Unit(benchmark::kMicrosecond);
@@ -87,13 +70,13 @@ void BM_StartAndCompleteCycles(benchmark::State& state) {
         startBatch();
         world.runtime.Frame(1.0f / 60.0f);
     }
-    const long long before = gAllocations.load();
+    const long long before = gAllocationCount.load();
     for (auto _ : state) {
         startBatch();
         world.runtime.Frame(1.0f / 60.0f);
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(state.iterations());
     state.counters["completed_per_frame"] =
         benchmark::Counter(static_cast<double>(completed), benchmark::Counter::kAvgIterations);
 }

@@ -1,9 +1,9 @@
 // Event dispatch and layout of a 300-element HUD, and building its draw list.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/assets/SceneLoader.h"
@@ -13,17 +13,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -68,14 +57,14 @@ void BM_HudDispatchAndLayout(benchmark::State& state) {
         input.MovePointer({x += 0.5f, 1170});
         runtime.Frame(1.0f / 60.0f);
     }
-    long before = allocations.load();
+    long before = gAllocationCount.load();
     long frames = 0;
     for (auto _ : state) {
         input.MovePointer({x += 0.5f, 1170});
         runtime.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HudDispatchAndLayout)->Unit(benchmark::kMicrosecond);
 
@@ -89,7 +78,7 @@ void BM_HudTaps(benchmark::State& state) {
         input.ReleasePointer({540, 1170});
         runtime.Frame(1.0f / 60.0f);
     }
-    long before = allocations.load();
+    long before = gAllocationCount.load();
     long frames = 0;
     for (auto _ : state) {
         input.PressPointer({540, 1170});
@@ -97,7 +86,7 @@ void BM_HudTaps(benchmark::State& state) {
         runtime.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HudTaps)->Unit(benchmark::kMicrosecond);
 
@@ -107,14 +96,14 @@ void BM_HudDrawList(benchmark::State& state) {
     Setup(runtime);
     engine::EventSystem& events = *engine::EventSystem::Current();
     for (int i = 0; i < 10; ++i) events.BuildDrawList();
-    long before = allocations.load();
+    long before = gAllocationCount.load();
     long frames = 0;
     size_t vertices = 0;
     for (auto _ : state) {
         vertices = events.BuildDrawList().vertices.size();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
     state.counters["vertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);

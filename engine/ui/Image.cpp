@@ -54,7 +54,10 @@ int RadialFan(const Rect& r, Vector2 centre, float start, float sweep, std::arra
         if (rel < 0) rel += 2 * kPi;
         if (rel > 1e-5f && rel < std::abs(sweep) - 1e-5f) inside[static_cast<size_t>(count++)] = {rel, c};
     }
-    std::sort(inside.begin(), inside.begin() + count, [](const auto& a, const auto& b) { return a.first < b.first; });
+    // At most four corners: an insertion sort (std::sort's unrolled prefix trips g++'s bounds check).
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && inside[static_cast<size_t>(j)].first < inside[static_cast<size_t>(j - 1)].first; --j)
+            std::swap(inside[static_cast<size_t>(j)], inside[static_cast<size_t>(j - 1)]);
     for (int i = 0; i < count; ++i) out[static_cast<size_t>(n++)].position = inside[static_cast<size_t>(i)].second;
     out[static_cast<size_t>(n++)].position = at(start + sweep);
     return n;

@@ -1,0 +1,61 @@
+#include "engine/physics/BulletAllocator.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+namespace engine {
+namespace {
+
+// Each block starts with a header naming its size class; the payload stays 16-byte aligned.
+constexpr std::size_t kHeader = 16;
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClasses = 128;  // pooled up to 2 KiB; larger blocks go straight to malloc
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::array<FreeBlock*, kClasses> freeLists{};
+long long systemAllocations = 0;
+
+void* Allocate(std::size_t size) {
+    const std::size_t cls = (size + kGranule - 1) / kGranule;
+    void* block = nullptr;
+    if (cls < kClasses && freeLists[cls]) {
+        FreeBlock* reused = freeLists[cls];
+        freeLists[cls] = reused->next;
+        block = reused;
+    } else {
+        ++systemAllocations;
+        block = std::malloc(kHeader + (cls < kClasses ? cls * kGranule : size));
+        if (!block) throw std::bad_alloc();
+    }
+    *static_cast<std::size_t*>(block) = cls;
+    return static_cast<char*>(block) + kHeader;
+}
+
+void Release(void* payload) {
+    if (!payload) return;
+    void* block = static_cast<char*>(payload) - kHeader;
+    const std::size_t cls = *static_cast<std::size_t*>(block);
+    if (cls >= kClasses) {
+        std::free(block);
+        return;
+    }
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = freeLists[cls];
+    freeLists[cls] = freed;
+}
+
+// Installed before main, so every Bullet allocation of the run goes through the pool.
+[[maybe_unused]] const bool installed = (btAlignedAllocSetCustom(Allocate, Release), true);
+
+}  // namespace
+
+long long BulletAllocator::SystemAllocations() { return systemAllocations; }
+
+}  // namespace engine
