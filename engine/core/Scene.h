@@ -28,6 +28,8 @@ public:
     size_t RootCount() const { return roots_.size(); }
     SceneObject& Root(size_t index) const { return *roots_[index]; }
     size_t ObjectCount() const { return objects_.size(); }
+    // Every object of the scene, in no particular order.
+    SceneObject& ObjectAt(size_t index) const { return *objects_[index]; }
 
     // A new root object (or a child of `parent`, which must belong to this scene).
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);

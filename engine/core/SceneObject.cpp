@@ -90,32 +90,29 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform, c
     return fresh;
 }
 
-SceneObject* SceneObject::Find(std::string_view name) {
+namespace {
+// The first active, not-yet-destroyed object of the loaded scenes that matches.
+template <class Pred>
+SceneObject* FindFirst(Pred matches) {
     Runtime* r = Runtime::Current();
     if (!r) return nullptr;
     SceneObject* found = nullptr;
     r->Scenes().ForEachLiveScene([&](Scene& scene) {
-        if (found) return;
         for (size_t i = 0; i < scene.ObjectCount() && !found; ++i) {
-            SceneObject& o = *scene.objects_[i];
-            if (o.activeInHierarchy_ && !o.destroyPending_ && o.name_ == name) found = &o;
+            SceneObject& o = scene.ObjectAt(i);
+            if (o.ActiveInHierarchy() && !o.IsDestroyPending() && matches(o)) found = &o;
         }
     });
     return found;
 }
+}  // namespace
+
+SceneObject* SceneObject::Find(std::string_view name) {
+    return FindFirst([&](const SceneObject& o) { return o.name_ == name; });
+}
 
 SceneObject* SceneObject::FindWithTag(std::string_view tag) {
-    Runtime* r = Runtime::Current();
-    if (!r) return nullptr;
-    SceneObject* found = nullptr;
-    r->Scenes().ForEachLiveScene([&](Scene& scene) {
-        if (found) return;
-        for (size_t i = 0; i < scene.ObjectCount() && !found; ++i) {
-            SceneObject& o = *scene.objects_[i];
-            if (o.activeInHierarchy_ && !o.destroyPending_ && o.tag_ == tag) found = &o;
-        }
-    });
-    return found;
+    return FindFirst([&](const SceneObject& o) { return o.tag_ == tag; });
 }
 
 void DontDestroyOnLoad(SceneObject* object) {
