@@ -70,7 +70,9 @@ void GameC::WinLevel() { gameOver = true; }
 void GameC::UnloadLevel(bool nextLvl) {
     if (!nextLvl) return;
     StoredValue<int>& level = SLS::Data().Game.Level;
-    level.SetValue(level.Value() + 1);
+    // Past the largest number the level wraps to the smallest, as two's-complement addition does;
+    // the level controller still maps it onto an existing level.
+    level.SetValue(static_cast<int>(static_cast<unsigned>(level.Value()) + 1u));
 }
 
 void GameC::NextLevel() {

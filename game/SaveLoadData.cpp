@@ -34,8 +34,12 @@ const Json* StoredMember(const Json* section, const char* key, bool& ok) {
 void Read(const Json* section, const char* key, StoredValue<int>& out, bool& ok) {
     const Json* v = StoredMember(section, key, ok);
     if (!v) return;
-    if (v->is_number_integer() && v->get<long long>() >= std::numeric_limits<int>::min() &&
-        v->get<long long>() <= std::numeric_limits<int>::max())
+    constexpr long long lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    // Unsigned numbers are checked as such: read as signed, the largest ones would wrap into range.
+    const bool fits = v->is_number_unsigned()
+                          ? v->get<unsigned long long>() <= static_cast<unsigned long long>(highest)
+                          : v->is_number_integer() && v->get<long long>() >= lowest && v->get<long long>() <= highest;
+    if (fits)
         out.Restore(static_cast<int>(v->get<long long>()));
     else
         ok = false;

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,17 @@ TEST_F(GameFlowTest, AnalyticsNamesFollowTheirOwnCounter) {
     Step(3);
     ASSERT_EQ(AnalyticsLines().size(), expected.size() + 1);
     EXPECT_NE(AnalyticsLines().back().find("\"Level_3\""), std::string::npos);
+}
+
+TEST_F(GameFlowTest, NextLevelAfterTheLargestNumberStillLoadsALevel) {
+    MakeContent(3);
+    Launch();
+    Step(6);
+    SLS::Data().Game.Level.SetValue(std::numeric_limits<int>::max());  // the debug console
+    Game().NextLevel();
+    Step(5);
+    EXPECT_EQ(SLS::Data().Game.Level.Value(), std::numeric_limits<int>::min());
+    EXPECT_EQ(LoadedLevel(), "Level 1");
 }
 
 struct Lonely : MonoSingleton<Lonely> {};

@@ -88,6 +88,7 @@ TEST_F(SaveLoadTest, UnreadableOrIncompleteRecordsNeverLoseTheStoredText) {
         {R"({"Game":{"Level":{"value":"seven"},"Coins":{"value":5}},"Settings":{"SoundEnabled":{"value":false}}})", 1, 5,
          false, true},
         {R"({"Game":{"Level":{"value":1.5}}})", 1, 0, true, true},
+        {R"({"Game":{"Level":{"value":18446744073709551615}}})", 1, 0, true, true},
         {R"({"Game":[1,2]})", 1, 0, true, true},
         {"not json at all", 1, 0, true, true},
         {"[]", 1, 0, true, true},
