@@ -121,7 +121,10 @@ template <class Fn>
 void Runtime::RunPass(int pass, Fn hook) {
     ++passDepth_[pass];
     std::vector<Component*>& list = passes_[pass];
-    for (size_t i = 0; i < list.size(); ++i) {
+    // Components listed during the pass (re-enabled by a hook) wait for the next one, so a
+    // hook that toggles an object cannot run it twice or keep the pass going for ever.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
         if (Component* c = list[i]) hook(*c);
     }
     --passDepth_[pass];
@@ -168,12 +171,14 @@ void Runtime::ActivateComponent(Component& c) {
 void Runtime::Deactivate(SceneObject& object) {
     object.activeInHierarchy_ = false;
     for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (object.activeInHierarchy_) return;  // a hook activated it again
         Component& c = *object.components_[i];
         routines_.StopAllOwnedBy(&c);
         if (c.live_) DisableComponent(c);
     }
     Transform& t = object.GetTransform();
     for (size_t i = 0; i < t.children_.size(); ++i) {
+        if (object.activeInHierarchy_) return;
         SceneObject& child = t.children_[i]->Owner();
         if (child.activeInHierarchy_) Deactivate(child);
     }
@@ -248,48 +253,64 @@ void Runtime::FlushDestroys() {
 }
 
 void Runtime::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    if (root.destroying_) return;
+    root.destroying_ = true;
     out.push_back(&root);
     Transform& t = root.GetTransform();
     for (Transform* child : t.children_) CollectSubtree(child->Owner(), out);
 }
 
 void Runtime::DestroyObjectNow(SceneObject& object) {
-    std::vector<SceneObject*> subtree;
-    subtree.swap(scratch_);
-    subtree.clear();
-    CollectSubtree(object, subtree);
-    for (SceneObject* o : subtree) o->destroyPending_ = true;
-    for (SceneObject* o : subtree) {
-        o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) {
-            routines_.StopAllOwnedBy(c.get());
-            if (c->live_) DisableComponent(*c);
+    std::vector<SceneObject*> dying;
+    dying.swap(scratch_);
+    dying.clear();
+    CollectSubtree(object, dying);
+    // Hooks may re-parent: an object moved out of the dying subtree still dies, and one moved
+    // under it dies with it, after its own hooks. Hooks may also add components, so the lists
+    // are walked by index.
+    for (size_t done = 0; done < dying.size();) {
+        const size_t end = dying.size();
+        for (size_t i = done; i < end; ++i) dying[i]->destroyPending_ = true;
+        for (size_t i = done; i < end; ++i) {
+            SceneObject* o = dying[i];
+            o->activeInHierarchy_ = false;
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                routines_.StopAllOwnedBy(&c);
+                if (c.live_) DisableComponent(c);
+            }
+        }
+        for (size_t i = done; i < end; ++i) {
+            SceneObject* o = dying[i];
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component& c = *o->components_[k];
+                if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+            }
+        }
+        done = end;
+        for (size_t i = 0; i < dying.size(); ++i)
+            for (size_t k = 0; k < dying[i]->GetTransform().children_.size(); ++k)
+                CollectSubtree(dying[i]->GetTransform().children_[k]->Owner(), dying);
+    }
+    // Detach every dying object whose parent lives on, then free them all.
+    for (SceneObject* o : dying) {
+        Transform& t = o->GetTransform();
+        if (t.parent_ && !t.parent_->Owner().destroying_) {
+            auto& siblings = t.parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+            t.parent_->MarkDirty();
+        } else if (!t.parent_) {
+            o->GetScene().RemoveRoot(*o);
         }
     }
-    for (SceneObject* o : subtree)
-        for (auto& c : o->components_)
-            if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    // Hooks above may have re-parented things; detach the root as it stands now.
-    Scene& scene = object.GetScene();
-    Transform& t = object.GetTransform();
-    if (t.parent_) {
-        auto& siblings = t.parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
-        t.parent_->MarkDirty();
-        t.parent_ = nullptr;
-    } else {
-        scene.RemoveRoot(object);
-    }
-    subtree.clear();
-    CollectSubtree(object, subtree);
-    for (SceneObject* o : subtree) {
+    for (SceneObject* o : dying) {
         for (auto& c : o->components_) Unlist(*c);
         o->GetTransform().children_.clear();
         o->GetTransform().parent_ = nullptr;
     }
-    for (SceneObject* o : subtree) o->GetScene().Release(*o);  // frees it
-    subtree.clear();
-    scratch_.swap(subtree);
+    for (SceneObject* o : dying) o->GetScene().Release(*o);  // frees it
+    dying.clear();
+    scratch_.swap(dying);
 }
 
 void Runtime::DestroyComponentNow(Component& c) {

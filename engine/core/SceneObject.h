@@ -90,6 +90,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    bool destroying_ = false;  // collected by the runtime's destroy, which frees it
     Scene* scene_;
     int32_t sceneIndex_ = -1;
     Transform* transform_ = nullptr;
