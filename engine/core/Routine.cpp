@@ -115,7 +115,7 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(RoutineHan
 
 Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) {
     RoutineHandle child{};
-    if (scheduler) child = scheduler->Start(std::move(nested), scheduler->OwnerOf(id));
+    if (scheduler) child = scheduler->StartNested(std::move(nested), id);
     wait = {};
     return NestedAwaiter{this, child};
 }
@@ -149,6 +149,17 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
     handle.promise().id = id;
     handle.promise().scheduler = this;
     entries_.push_back(Entry{id, handle, owner});
+    Resume(id);
+    return RoutineHandle{id};
+}
+
+RoutineHandle RoutineScheduler::StartNested(Routine routine, uint64_t parent) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    uint64_t id = nextId_++;
+    handle.promise().id = id;
+    handle.promise().scheduler = this;
+    entries_.push_back(Entry{id, handle, OwnerOf(parent), parent});
     Resume(id);
     return RoutineHandle{id};
 }
@@ -223,6 +234,17 @@ void RoutineScheduler::Finish(Entry& entry) {
     entry.handle = {};
     needsCompaction_ = true;
     if (handle) handle.destroy();
+    // Held up so that nothing below compacts the list under this walk.
+    ++passDepth_;
+    // A nested call it was waiting on ends with it.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& nested = entries_[i];
+        if (nested.dead || nested.parent != id) continue;
+        if (nested.running)
+            nested.stopRequested = true;
+        else
+            Finish(nested);
+    }
     // Routines waiting for this one go on at once, as if the nested call had returned.
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& w = entries_[i];
@@ -230,6 +252,7 @@ void RoutineScheduler::Finish(Entry& entry) {
         const Routine::WaitState& ws = w.handle.promise().wait;
         if (ws.kind == Routine::WaitKind::Routine && ws.routine == id) Resume(w.id);
     }
+    --passDepth_;
     if (passDepth_ == 0) Compact();
 }
 

@@ -28,15 +28,20 @@ public:
     void ResumeReady(uint64_t frame, double time, double unscaledTime);
 
 private:
+    friend struct Routine::promise_type;
+
     struct Entry {
         uint64_t id;
         Routine::Handle handle;
         const Component* owner;
+        uint64_t parent = 0;  // the routine that co_awaits this one as a nested call
         bool running = false;
         bool stopRequested = false;
         bool dead = false;
     };
 
+    // A nested call: runs under the parent's owner and ends when the parent is stopped.
+    RoutineHandle StartNested(Routine routine, uint64_t parent);
     Entry* Find(uint64_t id);
     const Entry* Find(uint64_t id) const;
     void Resume(uint64_t id);
