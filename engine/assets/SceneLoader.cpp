@@ -140,10 +140,20 @@ void ApplyTransform(const Json& j, Transform& t, const ComponentType* type, Load
     }
 }
 
-void Validate(SceneObject& object) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i) object.ComponentAt(i).OnValidate();
+void Validate(SceneObject& object, const std::string& file) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        try {
+            c.OnValidate();
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ContentError(file + ": object '" + object.Name() + "': " + std::string(c.TypeName()) +
+                               ".OnValidate failed: " + e.what());
+        }
+    }
     Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) Validate(t.Child(i).Owner());
+    for (size_t i = 0; i < t.ChildCount(); ++i) Validate(t.Child(i).Owner(), file);
 }
 }  // namespace
 
@@ -301,7 +311,7 @@ std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const Json& document,
     std::vector<SceneObject*> roots;
     for (PendingObject& p : pending)
         if (!p.object->GetTransform().Parent()) roots.push_back(p.object);
-    for (SceneObject* root : roots) Validate(*root);
+    for (SceneObject* root : roots) Validate(*root, label);
     return roots;
 }
 

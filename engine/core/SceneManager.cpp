@@ -103,7 +103,14 @@ std::unique_ptr<Scene> SceneManager::BuildScene(const std::string& path, int bui
     auto scene = std::make_unique<Scene>(path, buildIndex);
     nlohmann::json document = text ? SceneLoader::ParseText(*text, path)
                                    : SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
-    SceneLoader::Build(*scene, document, path, runtime_.GetSystem<PrefabLibrary>());
+    try {
+        SceneLoader::Build(*scene, document, path, runtime_.GetSystem<PrefabLibrary>());
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Game code run while building (a constructor, OnValidate) failed: the scene is broken.
+        throw ContentError(path + ": " + e.what());
+    }
     return scene;
 }
 
@@ -152,7 +159,9 @@ void SceneManager::ApplyCompleted() {
     }
     for (PendingOp& op : ready) {
         if (op.kind == OpKind::Unload) {
-            Scene* scene = FindByHandle(op.sceneHandle);
+            // Asked by build index before that scene had loaded: the load queued ahead of it
+            // may have placed it by now.
+            Scene* scene = op.sceneHandle ? FindByHandle(op.sceneHandle) : FindByBuildIndex(op.buildIndex);
             if (!scene) {
                 std::string what = "Unload failed: scene " + std::to_string(op.buildIndex) + " is not loaded";
                 Log::Error(what);
