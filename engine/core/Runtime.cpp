@@ -152,10 +152,13 @@ void Runtime::Activate(SceneObject& object) {
         ActivateComponent(*object.components_[i]);
     }
     Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.children_.size(); ++i) {
+    for (size_t i = 0; i < t.children_.size();) {
         if (!object.activeInHierarchy_) return;
-        SceneObject& child = t.children_[i]->Owner();
+        Transform* childTransform = t.children_[i];
+        SceneObject& child = childTransform->Owner();
         if (child.activeSelf_ && !child.activeInHierarchy_ && !child.destroyPending_) Activate(child);
+        // A hook that moved the child away put its next sibling in its place.
+        if (i < t.children_.size() && t.children_[i] == childTransform) ++i;
     }
 }
 
@@ -177,10 +180,12 @@ void Runtime::Deactivate(SceneObject& object) {
         if (c.live_) DisableComponent(c);
     }
     Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.children_.size(); ++i) {
+    for (size_t i = 0; i < t.children_.size();) {
         if (object.activeInHierarchy_) return;
-        SceneObject& child = t.children_[i]->Owner();
+        Transform* childTransform = t.children_[i];
+        SceneObject& child = childTransform->Owner();
         if (child.activeInHierarchy_) Deactivate(child);
+        if (i < t.children_.size() && t.children_[i] == childTransform) ++i;
     }
 }
 

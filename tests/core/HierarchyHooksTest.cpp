@@ -190,4 +190,25 @@ TEST_F(HierarchyHooksTest, AwakeThatDestroysOrDeactivatesASiblingBeforeItWakes) 
     EXPECT_EQ(Find("root"), nullptr);
 }
 
+TEST_F(HierarchyHooksTest, AChildThatLeavesItsParentInAHookDoesNotMakeItsSiblingMissTheChange) {
+    SceneObject* parent = SceneObject::Create("parent");
+    parent->SetActive(false);
+    Scripted* scripts[3];
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* child = parent->GetScene().CreateObject("child" + std::to_string(i), &parent->GetTransform());
+        scripts[i] = child->AddComponent<Scripted>();
+    }
+    auto leave = [](Scripted& s) { s.Owner().GetTransform().SetParent(nullptr); };
+    scripts[0]->onEnable = leave;
+    parent->SetActive(true);
+    for (Scripted* s : scripts) EXPECT_TRUE(s->IsActiveAndEnabled());
+    scripts[0]->onEnable = nullptr;
+    scripts[1]->onDisable = leave;
+    parent->SetActive(false);
+    EXPECT_TRUE(scripts[0]->IsActiveAndEnabled());  // left on activation
+    EXPECT_TRUE(scripts[1]->IsActiveAndEnabled());  // left on deactivation, now a root
+    EXPECT_FALSE(scripts[2]->IsActiveAndEnabled());
+    EXPECT_FALSE(scripts[2]->Owner().ActiveInHierarchy());
+}
+
 }  // namespace
