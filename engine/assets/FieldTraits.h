@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +50,11 @@ std::array<float, N> ReadFloats(const Json& j, LoadContext& ctx, const char* wha
 }
 template <class E>
 concept NamedEnum = requires { EnumNames<E>::names; };
+// Whether a whole JSON number is representable in T (no silent wrap-around).
+template <class T>
+bool FitsIn(const Json& j) {
+    return j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>()) : std::in_range<T>(j.get<std::int64_t>());
+}
 }  // namespace detail
 
 template <>
@@ -63,6 +70,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static void Read(const Json& j, T& v, LoadContext& ctx) {
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + std::string(j.dump()));
+            if (!detail::FitsIn<T>(j)) ctx.Fail("the number " + j.dump() + " is out of range");
             v = j.get<T>();
         } else {
             if (!j.is_number()) ctx.Fail("expected a number, got " + std::string(j.type_name()));
@@ -83,7 +91,11 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& v, LoadContext& ctx) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            bool known = detail::FitsIn<std::underlying_type_t<E>>(j);
+            if constexpr (detail::NamedEnum<E>)
+                known = j.get<long long>() >= 0 && j.get<long long>() < static_cast<long long>(EnumNames<E>::names.size());
+            if (!known) ctx.Fail("no enumeration value " + j.dump());
+            v = static_cast<E>(j.get<std::underlying_type_t<E>>());
             return;
         }
         if constexpr (detail::NamedEnum<E>) {

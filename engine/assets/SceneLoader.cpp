@@ -224,7 +224,7 @@ std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const Json& document,
         }
         if (const Json* layer = Member(j, "layer")) {
             ctx.SetPlace(objectLabel, "layer");
-            if (layer->is_number_integer() && layer->get<int>() >= 0 && layer->get<int>() < Layers::kCount)
+            if (layer->is_number_integer() && layer->get<long long>() >= 0 && layer->get<long long>() < Layers::kCount)
                 o.SetLayer(layer->get<int>());
             else if (layer->is_string() && Layers::NameToLayer(layer->get<std::string>()) >= 0)
                 o.SetLayer(Layers::NameToLayer(layer->get<std::string>()));

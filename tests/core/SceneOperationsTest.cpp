@@ -23,6 +23,18 @@ public:
     void OnValidate() override { throw std::runtime_error("bricks do not fit"); }
 };
 
+enum class Lane { Left, Middle, Right };
+enum class Raw : uint8_t { A, B };
+
+class Counts : public Component {
+public:
+    int count = 0;
+    unsigned limit = 0;
+    Lane lane = Lane::Left;
+    Raw raw = Raw::A;
+    ENGINE_FIELDS(Counts, count, limit, lane, raw)
+};
+
 class SceneOperationsTest : public testing_support::HeadlessFixture {
 protected:
     SceneOperationsTest() {
@@ -147,6 +159,49 @@ TEST_F(SceneOperationsTest, AWeakReferenceStaysNullWhenItsSlotIsReused) {
     EXPECT_EQ(ref.Get(), nullptr);
 }
 
+TEST_F(SceneOperationsTest, WholeNumbersOutOfTheFieldsRangeAreLoadErrors) {
+    struct Case {
+        const char* fields;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"("count": 4294967297)", "count"},
+        {R"("limit": -1)", "limit"},
+        {R"("lane": 7)", "lane"},
+        {R"("lane": -1)", "lane"},
+        {R"("raw": 256)", "raw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        std::string text = std::string(R"({"objects": [{"id": "o", "components": [{"type": "Counts", )") + c.fields + "}]}]}";
+        try {
+            Scenes().LoadSceneFromTextNow(text, "counts.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("counts.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("'o'"), std::string::npos) << what;
+            EXPECT_NE(what.find(std::string("Counts.") + c.field), std::string::npos) << what;
+        }
+    }
+    Scene& fine = Scenes().LoadSceneFromTextNow(
+        R"({"objects": [{"id": "o", "layer": 2, "components": [{"type": "Counts", "count": -5, "limit": 4000000000, "lane": 2, "raw": 1}]}]})",
+        "fine.json");
+    Counts* counts = fine.Find("o")->GetComponent<Counts>();
+    EXPECT_EQ(counts->count, -5);
+    EXPECT_EQ(counts->limit, 4000000000u);
+    EXPECT_EQ(counts->lane, Lane::Right);
+    EXPECT_EQ(counts->raw, Raw::B);
+    EXPECT_THROW(Scenes().LoadSceneFromTextNow(R"({"objects": [{"id": "o", "layer": 4294967298}]})", "layer.json"),
+                 ContentError);
+}
+
 }  // namespace
 
+template <>
+struct engine::EnumNames<Lane> {
+    static constexpr std::array names{"Left", "Middle", "Right"};
+};
+
 ENGINE_REGISTER_COMPONENT(BrokenValidate);
+ENGINE_REGISTER_COMPONENT(Counts);
