@@ -333,6 +333,7 @@ SceneObject& PrefabLibrary::Get(const std::string& path) {
         ~Done() { set.erase(key); }
     } done{loading_, path};
     auto holder = std::make_unique<Scene>(path, -1);
+    holder->template_ = true;
     Json document = SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
     std::vector<SceneObject*> roots = SceneLoader::Build(*holder, document, path, *this);
     if (roots.size() != 1) throw ContentError(path + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));

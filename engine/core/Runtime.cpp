@@ -230,6 +230,12 @@ void Runtime::Unlist(Component& c) {
 // ---- destruction ------------------------------------------------------------------------
 
 void Runtime::QueueDestroy(Object& object) {
+    const SceneObject* owner = dynamic_cast<SceneObject*>(&object);
+    if (auto* c = dynamic_cast<Component*>(&object)) owner = c->owner_;
+    if (owner && owner->scene_->template_) {
+        Log::Error("A prefab template cannot be destroyed; destroy its copies instead", &object);
+        return;
+    }
     if (auto* so = dynamic_cast<SceneObject*>(&object)) {
         if (so->destroyPending_) return;
         so->destroyPending_ = true;

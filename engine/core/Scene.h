@@ -44,6 +44,7 @@ private:
     friend class Transform;
     friend class Runtime;
     friend class SceneManager;
+    friend class PrefabLibrary;
 
     void Adopt(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
@@ -54,6 +55,7 @@ private:
     int buildIndex_;
     int handle_;
     bool live_ = false;
+    bool template_ = false;  // holds a prefab that copies are made from; never destroyed piecemeal
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
 };

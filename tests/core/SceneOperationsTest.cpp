@@ -94,6 +94,20 @@ TEST_F(SceneOperationsTest, InstantiatingAPrefabTemplateGivesALiveCopyWithItsRef
     EXPECT_EQ(tpl.GetComponent<Probe>()->updates, 0);
 }
 
+TEST_F(SceneOperationsTest, APrefabTemplateCannotBeDestroyed) {
+    SceneObject& tpl = Runtime().GetSystem<PrefabLibrary>().Get("prefabs/coin.json");
+    Ref<SceneObject> ref(&tpl);
+    Destroy(&tpl);
+    Destroy(tpl.GetComponent<Probe>());
+    Step(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefab"));
+    ASSERT_TRUE(ref);
+    EXPECT_NE(ref->GetComponent<Probe>(), nullptr);
+    SceneObject& again = Runtime().GetSystem<PrefabLibrary>().Get("prefabs/coin.json");
+    EXPECT_EQ(&again, &tpl);
+    EXPECT_NE(Instantiate(again), nullptr);
+}
+
 TEST_F(SceneOperationsTest, InstantiatingAnInactiveTemplateWakesTheCopyOnActivation) {
     Scene& scene = LoadScene(R"({"objects": [
         {"id": "row", "active": false, "components": [{"type": "Probe", "label": "row"}]}]})");
