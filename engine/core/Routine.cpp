@@ -200,13 +200,13 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
     ++passDepth_;
+    // All of them are marked first, so one ending does not resume another that waits for it.
+    for (Entry& e : entries_)
+        if (!e.dead && (!owner || e.owner == owner)) e.stopRequested = true;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.dead || (owner && e.owner != owner)) continue;
-        if (e.running)
-            e.stopRequested = true;
-        else
-            Finish(e);
+        if (e.dead || e.running || (owner && e.owner != owner)) continue;
+        Finish(e);
     }
     --passDepth_;
     if (passDepth_ == 0) Compact();
@@ -248,7 +248,7 @@ void RoutineScheduler::Finish(Entry& entry) {
     // Routines waiting for this one go on at once, as if the nested call had returned.
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& w = entries_[i];
-        if (w.dead || w.running || !w.handle) continue;
+        if (w.dead || w.running || w.stopRequested || !w.handle) continue;
         const Routine::WaitState& ws = w.handle.promise().wait;
         if (ws.kind == Routine::WaitKind::Routine && ws.routine == id) Resume(w.id);
     }

@@ -120,4 +120,27 @@ TEST_F(RoutineOwnershipTest, AWaiterOnADestroyedComponentsRoutineGoesOn) {
     EXPECT_EQ(trace, (std::vector<std::string>{"watched", "watched", "waiter resumed"}));
 }
 
+TEST_F(RoutineOwnershipTest, ARoutineWaitingOnAnotherOfTheSameOwnerDoesNotResumeWhenBothEnd) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        trace.clear();
+        SceneObject* host = SceneObject::Create("waiting host");
+        auto* owner = host->AddComponent<Runner>();
+        owner->trace = &trace;
+        RoutineHandle ticking = owner->StartRoutine(owner->Ticking("tick"));
+        auto waiter = [&]() -> Routine {
+            co_await ticking;
+            trace.push_back("waiter resumed");
+        };
+        owner->StartRoutine(waiter());
+        if (destroy)
+            Destroy(host);
+        else
+            host->SetActive(false);
+        Step(2);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "waiter resumed"), 0);
+        EXPECT_EQ(Runtime().Routines().Count(), 0u);
+    }
+}
+
 }  // namespace
