@@ -103,10 +103,18 @@ void Destroy(Object* object, float delaySeconds = 0.0f);
 // Deep-copies an object and its children with their components' fields. References inside the
 // copied subtree point to the copies; references outside keep their target.
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+// Copies the component's object and returns the copy of that component (the k-th T of the
+// copy for the k-th T of the original).
 template <class T>
 T* Instantiate(const T& original, Transform* parent = nullptr) {
     SceneObject* copy = Instantiate(original.Owner(), parent);
-    return copy ? copy->GetComponent<T>() : nullptr;
+    if (!copy) return nullptr;
+    std::vector<T*> originals, copies;
+    original.Owner().GetComponents(originals);
+    copy->GetComponents(copies);
+    for (size_t i = 0; i < originals.size() && i < copies.size(); ++i)
+        if (originals[i] == &original) return copies[i];
+    return copy->GetComponent<T>();
 }
 // Keeps a root object (and its children) alive across single-mode scene loads.
 void DontDestroyOnLoad(SceneObject* object);

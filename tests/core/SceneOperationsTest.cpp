@@ -94,6 +94,18 @@ TEST_F(SceneOperationsTest, InstantiatingAPrefabTemplateGivesALiveCopyWithItsRef
     EXPECT_EQ(tpl.GetComponent<Probe>()->updates, 0);
 }
 
+TEST_F(SceneOperationsTest, InstantiatingAComponentReturnsTheCopyOfThatComponent) {
+    Scene& scene = LoadScene(R"({"objects": [
+        {"id": "pair", "components": [{"type": "Probe", "label": "first"}, {"type": "Probe", "label": "second"}]}]})");
+    std::vector<Probe*> probes;
+    scene.Find("pair")->GetComponents(probes);
+    ASSERT_EQ(probes.size(), 2u);
+    Probe* copy = Instantiate(*probes[1]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, probes[1]);
+    EXPECT_EQ(copy->label, "second");
+}
+
 TEST_F(SceneOperationsTest, APrefabTemplateCannotBeDestroyed) {
     SceneObject& tpl = Runtime().GetSystem<PrefabLibrary>().Get("prefabs/coin.json");
     Ref<SceneObject> ref(&tpl);
