@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -99,7 +100,9 @@ std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
 void Scene::AddRoot(SceneObject& object) { roots_.push_back(&object); }
 
 void Scene::RemoveRoot(SceneObject& object) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    // Searched from the back: unloading removes the last root each time, so it stays O(1).
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 }  // namespace engine
