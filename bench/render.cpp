@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// A 450 x 800 window without vsync, or nothing (the benchmark is skipped) when none opens.
+std::unique_ptr<engine::SdlBackend> OpenWindow(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return nullptr;
+    }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    std::string error;
+    engine::SdlBackend::Settings settings;
+    settings.vsync = false;
+    auto window = engine::SdlBackend::Open(settings, error);
+    if (!window) state.SkipWithError(error.c_str());
+    return window;
 }
 
 // A camera looking down a field of 2,000 renderers: 6 meshes, 20 materials, spread so that
@@ -66,19 +82,8 @@ BENCHMARK(BM_CullBatchSubmit2000NullBackend)->Unit(benchmark::kMicrosecond);
 
 // The same frame drawn by the GL backend, including the driver's work (llvmpipe under Xvfb).
 void BM_CullBatchSubmit2000Gl(benchmark::State& state) {
-    if (!HasDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    std::string error;
-    engine::SdlBackend::Settings settings;
-    settings.vsync = false;
-    auto window = engine::SdlBackend::Open(settings, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = OpenWindow(state);
+    if (!window) return;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
         runtime.Scenes().LoadSceneFromTextNow(TwoThousandRenderers(), "bench.json");
@@ -90,19 +95,8 @@ BENCHMARK(BM_CullBatchSubmit2000Gl)->Unit(benchmark::kMicrosecond);
 
 // Whole frames of the demo scene at 450 x 800: game frame, drawing and presenting.
 void BM_DemoFrame450x800(benchmark::State& state) {
-    if (!HasDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    std::string error;
-    engine::SdlBackend::Settings settings;
-    settings.vsync = false;
-    auto window = engine::SdlBackend::Open(settings, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = OpenWindow(state);
+    if (!window) return;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
         runtime.Scenes().LoadSceneNow("scenes/demo.json");
