@@ -40,6 +40,23 @@ Vector4 Scaled(Vector4 v, float s) { return {v.x * s, v.y * s, v.z * s, v.w * s}
 Vector4 Sum(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 Vector4 Difference(Vector4 a, Vector4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 
+// The loop a tween is in `elapsed` seconds after its start (before the last loop is past).
+// elapsed is never negative, so truncation is the floor (and much cheaper than std::floor).
+inline int64_t LoopIndex(const auto& r, double elapsed) {
+    return static_cast<int64_t>((elapsed + kTimeEpsilon) * r.inverseDuration);
+}
+
+// The eased progress through the current loop, backwards in the odd loops of a yoyo.
+inline float EasedProgress(const auto& r, double elapsed) {
+    const double duration = r.duration;
+    const double inverse = r.inverseDuration;
+    const int64_t loopIndex = LoopIndex(r, elapsed);
+    const float t = static_cast<float>(
+        std::clamp((elapsed - static_cast<double>(loopIndex) * duration) * inverse, 0.0, 1.0));
+    const bool backwards = r.loopType == LoopType::Yoyo && (loopIndex & 1);
+    return Easing::Evaluate(r.ease, backwards ? 1.0f - t : t);
+}
+
 }  // namespace
 
 TweenManager::TweenManager(Runtime& /*runtime*/) {}
@@ -174,9 +191,9 @@ void TweenManager::TweenPass(float deltaTime, float unscaledDeltaTime) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         const Entry e = active_[i];
-        const Record* r = Find(e.index, e.id);
+        Record* r = Find(e.index, e.id);
         if (!r || r->sequence != 0) continue;
-        Advance(e.index, r->unscaled ? unscaledDeltaTime : deltaTime);
+        Advance(*r, e.index, r->unscaled ? unscaledDeltaTime : deltaTime);
     }
     inPass_ = false;
     for (uint32_t index : pendingFree_) Recycle(index);
@@ -190,13 +207,12 @@ void TweenManager::TweenPass(float deltaTime, float unscaledDeltaTime) {
     }
 }
 
-void TweenManager::Advance(uint32_t index, float deltaTime) {
-    Record& r = At(index);
+void TweenManager::Advance(Record& r, uint32_t index, float deltaTime) {
     const uint32_t id = r.id;
     r.advanced = true;
     try {
         if (r.property == Property::Timeline) AdvanceSequence(index, id, deltaTime);
-        else AdvanceTween(index, id, deltaTime);
+        else AdvanceTween(r, index, deltaTime);
     } catch (const std::exception& error) {
         Log::Error(std::string("A tween failed and was stopped: ") + error.what(), r.target.Get());
         if (Find(index, id)) Release(index);
@@ -206,8 +222,11 @@ void TweenManager::Advance(uint32_t index, float deltaTime) {
     }
 }
 
-void TweenManager::AdvanceTween(uint32_t index, uint32_t id, float deltaTime) {
-    Record& r = At(index);  // chunked storage: stays valid while user code starts tweens
+// `r` stays valid while user code starts tweens (the pool grows by whole chunks), and a tween
+// released during the pass keeps its slot until the pass ends, so `r.id == id` tells whether it
+// is still alive.
+void TweenManager::AdvanceTween(Record& r, uint32_t index, float deltaTime) {
+    const uint32_t id = r.id;
     if (!r.target) {
         Release(index);
         return;
@@ -217,12 +236,18 @@ void TweenManager::AdvanceTween(uint32_t index, uint32_t id, float deltaTime) {
         if (r.waited + kTimeEpsilon < r.delay) return;
         deltaTime = static_cast<float>(std::max(0.0, r.waited - r.delay));
         Begin(r);
-        if (!Find(index, id)) return;
+        if (r.id != id) return;
     }
     r.elapsed += deltaTime;
     const bool done = Reached(r, r.elapsed);
+    if (!done && r.property == Property::Value && !r.snapping && r.loopType != LoopType::Incremental) {
+        // The common case, a plain value between its start and end, computed in place.
+        const Vector4 value = Sum(r.start, Scaled(r.change, EasedProgress(r, r.elapsed)));
+        r.setter(value);
+        return;
+    }
     Apply(r, Evaluate(r, r.elapsed, done));
-    if (!done || !Find(index, id)) return;
+    if (!done || r.id != id) return;
     Release(index);
     if (r.onComplete) r.onComplete();
 }
@@ -366,35 +391,31 @@ bool TweenManager::Reached(const Record& r, double elapsed) const {
     return r.duration <= 0 || (r.loops > 0 && elapsed + kTimeEpsilon >= static_cast<double>(r.duration) * r.loops);
 }
 
-Vector4 TweenManager::Evaluate(const Record& r, double elapsed, bool reached) const {
-    // Where loop `loop` of an incremental tween starts; rotations wrap so endless spins keep
-    // their precision.
-    auto loopStart = [&r](int64_t loop) {
-        Vector4 base;
-        for (int i = 0; i < 4; ++i) {
-            double offset = static_cast<double>(r.change[i]) * static_cast<double>(loop);
-            if (IsEuler(r.property)) offset = std::fmod(offset, 360.0);
-            base[i] = r.start[i] + static_cast<float>(offset);
-        }
-        return base;
-    };
-    if (reached) {
-        const int loops = std::max(r.loops, 1);
-        switch (r.loopType) {
-            case LoopType::Restart: return r.end;
-            case LoopType::Yoyo: return (loops % 2) ? r.end : r.start;
-            case LoopType::Incremental: return loops == 1 ? r.end : Sum(loopStart(loops - 1), r.change);
-        }
+Vector4 TweenManager::LoopStart(const Record& r, int64_t loop) const {
+    // Rotations wrap so endless spins keep their precision.
+    Vector4 base;
+    for (int i = 0; i < 4; ++i) {
+        double offset = static_cast<double>(r.change[i]) * static_cast<double>(loop);
+        if (IsEuler(r.property)) offset = std::fmod(offset, 360.0);
+        base[i] = r.start[i] + static_cast<float>(offset);
     }
-    // elapsed is never negative, so truncation is the floor (and much cheaper than std::floor).
-    const double duration = r.duration;
-    const double inverse = r.inverseDuration;
-    const auto loopIndex = static_cast<int64_t>((elapsed + kTimeEpsilon) * inverse);
-    const float t = static_cast<float>(
-        std::clamp((elapsed - static_cast<double>(loopIndex) * duration) * inverse, 0.0, 1.0));
-    const bool backwards = r.loopType == LoopType::Yoyo && (loopIndex & 1);
-    const float eased = Easing::Evaluate(r.ease, backwards ? 1.0f - t : t);
-    const Vector4 base = r.loopType == LoopType::Incremental ? loopStart(loopIndex) : r.start;
+    return base;
+}
+
+Vector4 TweenManager::Settled(const Record& r) const {
+    const int loops = std::max(r.loops, 1);
+    switch (r.loopType) {
+        case LoopType::Restart: return r.end;
+        case LoopType::Yoyo: return (loops % 2) ? r.end : r.start;
+        case LoopType::Incremental: return loops == 1 ? r.end : Sum(LoopStart(r, loops - 1), r.change);
+    }
+    return r.end;
+}
+
+Vector4 TweenManager::Evaluate(const Record& r, double elapsed, bool reached) const {
+    if (reached) return Settled(r);
+    const float eased = EasedProgress(r, elapsed);
+    const Vector4 base = r.loopType == LoopType::Incremental ? LoopStart(r, LoopIndex(r, elapsed)) : r.start;
     return Sum(base, Scaled(r.change, eased));
 }
 

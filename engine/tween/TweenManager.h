@@ -60,26 +60,28 @@ private:
         float at;
     };
 
-    // Fields the pass reads every frame come first, so a running tween touches two cache lines.
-    struct Record {
+    // The fields a running tween's pass reads fill the first two cache lines of the record (the
+    // record is line-aligned), so walking the pool in order streams 128 bytes per tween; the
+    // rest is read only on start, completion or by sequences.
+    struct alignas(64) Record {
         uint32_t id = 0;         // 0 while the slot is free
         uint32_t sequence = 0;   // id of the owning sequence, 0 when standalone
-        Property property = Property::Value;
-        RotateMode rotateMode = RotateMode::Fast;
+        double elapsed = 0;      // time since the start (after the delay)
+        double inverseDuration = 0;
+        float duration = 0;
+        int loops = 1;           // < 0: endless
         Ease ease = Ease::OutQuad;
         LoopType loopType = LoopType::Restart;
-        bool relative = false;
+        Property property = Property::Value;
         bool snapping = false;
         bool unscaled = false;
         bool started = false;
         bool advanced = false;   // has taken part in a tween pass
-        int loops = 1;           // < 0: endless
-        float duration = 0;
-        double elapsed = 0;      // time since the start (after the delay)
-        double inverseDuration = 0;
+        bool relative = false;
         Ref<Object> target;
-        Vector4 start, change;
         std::function<void(const Vector4&)> setter;
+        Vector4 start, change;
+        RotateMode rotateMode = RotateMode::Fast;
         Vector4 end, goal, applied;
         float delay = 0;
         float lastInsert = 0;      // where the latest tween of a sequence was placed
@@ -103,8 +105,8 @@ private:
     void Release(uint32_t index);
     void Recycle(uint32_t index);
 
-    void Advance(uint32_t index, float deltaTime);
-    void AdvanceTween(uint32_t index, uint32_t id, float deltaTime);
+    void Advance(Record& r, uint32_t index, float deltaTime);
+    void AdvanceTween(Record& r, uint32_t index, float deltaTime);
     void AdvanceSequence(uint32_t index, uint32_t id, float deltaTime);
     // Moves a sequence's tweens to timeline position `position`; false once the sequence is gone.
     bool SeekTimeline(uint32_t index, uint32_t id, double position, bool forward);
@@ -115,6 +117,10 @@ private:
     void Begin(Record& r);
     // The value at `elapsed` seconds after the start; `reached` when that is past the last loop.
     Vector4 Evaluate(const Record& r, double elapsed, bool reached) const;
+    // The value once the last loop is past.
+    Vector4 Settled(const Record& r) const;
+    // Where loop `loop` of an incremental tween starts.
+    Vector4 LoopStart(const Record& r, int64_t loop) const;
     bool Reached(const Record& r, double elapsed) const;
     void Apply(Record& r, Vector4 value);
 
