@@ -187,7 +187,16 @@ void SetColor3(unsigned program, const char* name, Color c) { glUniform3f(U(prog
 void SetMatrix(unsigned program, const char* name, const Matrix4x4& m) {
     glUniformMatrix4fv(U(program, name), 1, GL_FALSE, m.m);
 }
+// GL takes buffer offsets as pointers.
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Enables float vertex attribute `index` read from the bound buffer; instanced attributes
+// advance once per instance instead of once per vertex.
+void FloatAttribute(unsigned index, int components, size_t stride, size_t offset, bool perInstance = false) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), Offset(offset));
+    if (perInstance) glVertexAttribDivisor(index, 1);
+}
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -205,30 +214,22 @@ GlRenderer::GlRenderer() {
     glGenBuffers(1, &quadBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    FloatAttribute(0, 2, 0, 0);
     glGenBuffers(1, &particleBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ParticleInstance, position)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ParticleInstance, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ParticleInstance, rotation)));
-    for (unsigned a : {1u, 2u, 3u}) glVertexAttribDivisor(a, 1);
+    constexpr size_t stride = sizeof(ParticleInstance);
+    FloatAttribute(1, 4, stride, offsetof(ParticleInstance, position), true);
+    FloatAttribute(2, 4, stride, offsetof(ParticleInstance, color), true);
+    FloatAttribute(3, 1, stride, offsetof(ParticleInstance, rotation), true);
 
     glGenVertexArrays(1, &overlayVao_);
     glBindVertexArray(overlayVao_);
     glGenBuffers(1, &overlayBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    const auto overlayStride = static_cast<GLsizei>(sizeof(OverlayVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, overlayStride, Offset(offsetof(OverlayVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, overlayStride, Offset(offsetof(OverlayVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, overlayStride, Offset(offsetof(OverlayVertex, color)));
+    constexpr size_t overlayStride = sizeof(OverlayVertex);
+    FloatAttribute(0, 2, overlayStride, offsetof(OverlayVertex, x));
+    FloatAttribute(1, 2, overlayStride, offsetof(OverlayVertex, u));
+    FloatAttribute(2, 4, overlayStride, offsetof(OverlayVertex, color));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -314,30 +315,19 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
                  GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     glGenBuffers(1, &g.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     // Per-instance attributes come from the shared stream buffer, refilled before each draw.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const auto instanceStride = static_cast<GLsizei>(sizeof(MeshInstance));
-    for (unsigned column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(2 + column);
-        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                              Offset(offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
-        glVertexAttribDivisor(2 + column, 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, instanceStride, Offset(offsetof(MeshInstance, color)));
-    glVertexAttribDivisor(6, 1);
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instanceStride, Offset(offsetof(MeshInstance, emission)));
-    glVertexAttribDivisor(7, 1);
+    constexpr size_t instanceStride = sizeof(MeshInstance);
+    for (unsigned column = 0; column < 4; ++column)
+        FloatAttribute(2 + column, 4, instanceStride, offsetof(MeshInstance, model) + column * 4 * sizeof(float), true);
+    FloatAttribute(6, 4, instanceStride, offsetof(MeshInstance, color), true);
+    FloatAttribute(7, 4, instanceStride, offsetof(MeshInstance, emission), true);
     glBindVertexArray(0);
     return g;
 }
