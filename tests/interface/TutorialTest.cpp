@@ -311,3 +311,38 @@ TEST_F(TutorialItemTest, DragToMoveTracesAFigureEightAroundTheHandAndStopsBackAt
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped main scene: the figure-eight shows once the first level has loaded, moves, and
+// the first tap hides it and starts the run; the tap tutorial shows during the finale.
+class ShippedTutorialsTest : public GameFixture {};
+
+TEST_F(ShippedTutorialsTest, TheMainSceneShowsItsTutorialsAtTheirMoments) {
+    Launch();
+    auto* controller = FindComponent<Morvel::UI::TutorialController>("Tutorials");
+    ASSERT_TRUE(controller);
+    auto* dragToMove = dynamic_cast<Tutorial_DragToMove*>(controller->tutorialItems.at(0).Get());
+    ASSERT_TRUE(dragToMove && dragToMove->hand);
+    engine::SceneObject* start = &dragToMove->Owner();
+    engine::SceneObject* tap = &controller->tutorialItems.at(1)->Owner();
+    engine::SceneObject* hand = &dragToMove->hand->Owner();
+    int runStarts = 0;
+    Game().StartRun.Subscribe([&] { ++runStarts; });
+    StepSeconds(1.0f, kDt);
+    ASSERT_TRUE(start->ActiveInHierarchy());
+    const engine::Vector3 before = hand->GetTransform().LocalPosition();
+    StepSeconds(0.3f, kDt);
+    EXPECT_NE(hand->GetTransform().LocalPosition(), before) << "the hand traces its figure";
+    engine::Input::System()->PressPointer({225, 300});
+    engine::Input::System()->ReleasePointer({225, 300});
+    Step(1, kDt);
+    EXPECT_FALSE(start->ActiveSelf());
+    EXPECT_EQ(runStarts, 1);
+    FinaleController::Instance()->StartFinale(1.0f);
+    EXPECT_TRUE(tap->ActiveInHierarchy());
+    StepSeconds(3.0f, kDt);
+    EXPECT_FALSE(tap->ActiveSelf());
+}
+
+}  // namespace
