@@ -278,6 +278,45 @@ TEST_F(TutorialItemTest, TapToPlayFlashesTheCircleWhenTheHandIsFullyPressed) {
     EXPECT_FALSE(item->Owner().ActiveSelf());
 }
 
+TEST_F(TutorialItemTest, SlidingHandsPassThroughTheirPosesOnTime) {
+    struct Pose {
+        double at;  // seconds since Play
+        float pivotX, scale, alpha;
+    };
+    struct Case {
+        std::string component;  // the tutorial's component, its hand named "Hand"
+        std::vector<Pose> poses;
+    };
+    // Hold: press 0.2 s, right 0.5 s, across 1.0 s, back 0.5 s, release 0.2 s, rest 0.4 s (2.8 s).
+    // Swipe: right and fading 0.6 s, then from the centre left and fading 0.6 s (1.2 s).
+    const std::vector<Case> cases = {
+        {R"({"type": "Tutorial_HoldToMove", "hand": "hand", "moveTime": 1.0, "pressTime": 0.2, "interval": 0.4})",
+         {{0.1, 0.5f, 0.9f, 1.0f}, {0.75, 0.0f, 0.8f, 1.0f}, {1.25, 0.5f, 0.8f, 1.0f}, {1.75, 1.0f, 0.8f, 1.0f},
+          {2.5, 0.5f, 1.0f, 1.0f}, {2.9, 0.5f, 0.9f, 1.0f}, {3.55, 0.0f, 0.8f, 1.0f}}},
+        {R"({"type": "Tutorial_Swipe", "hand": "hand", "moveTime": 1.2})",
+         {{0.3, 0.25f, 1.0f, 0.5f}, {0.9, 0.75f, 1.0f, 0.5f}, {1.5, 0.25f, 1.0f, 0.5f}, {4.5, 0.75f, 1.0f, 0.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        RestartRuntime();
+        LoadItem(R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"}, "components": [)" +
+                 c.component + R"(]},
+                    {"id": "hand", "name": "Hand", "parent": "item", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]})");
+        auto* item = FindComponent<Morvel::UI::TutorialItem>("Item");
+        auto* hand = FindComponent<engine::Image>("Hand");
+        const double start = engine::Time::Now();
+        item->Play();
+        for (const Pose& pose : c.poses) {
+            while (engine::Time::Now() - start < pose.at - 1e-6) Step(1, kDt);
+            SCOPED_TRACE(pose.at);
+            EXPECT_NEAR(hand->GetRectTransform().Pivot().x, pose.pivotX, 0.05f);
+            EXPECT_NEAR(hand->GetRectTransform().Pivot().y, 0.5f, 1e-6f);
+            EXPECT_NEAR(hand->GetTransform().LocalScale().x, pose.scale, 0.03f);
+            EXPECT_NEAR(hand->GetColor().a, pose.alpha, 0.05f);
+        }
+    }
+}
+
 TEST_F(TutorialItemTest, DragToMoveTracesAFigureEightAroundTheHandAndStopsBackAtItsCentre) {
     LoadItem(R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"},
                  "components": [{"type": "Tutorial_DragToMove", "hand": "hand", "leftInfinityCenter": "left",
