@@ -36,7 +36,7 @@ public:
     void AllBonesAddforce(engine::Vector3 force);
     // Stops the root body and the first bone at once.
     void ForceStop();
-    // The ragdoll has no gradual stop; kept so callers of the full interface link.
+    // Does nothing: the ragdoll has no gradual stop.
     void StopGradually() {}
     // The transform of the first bone; null without bones.
     engine::Transform* GetRoot() const;

@@ -21,17 +21,19 @@ using engine::Vector3;
 
 namespace {
 
-// The bones of the rig in hierarchy order, with their masses (kg).
+// The bones of the rig in hierarchy order, with their masses (kg) and how far (degrees) each
+// may swing away from the bone it is jointed to.
 struct Bone {
     const char* name;
     const char* parent;  // the bone it is jointed to; null for the hips
     float mass;
+    float swingLimit;
 };
 const Bone kBones[] = {
-    {"Hips", nullptr, 10},          {"Spine", "Hips", 12},          {"Head", "Spine", 4},
-    {"UpperArm.L", "Spine", 2},     {"LowerArm.L", "UpperArm.L", 1.5f}, {"UpperArm.R", "Spine", 2},
-    {"LowerArm.R", "UpperArm.R", 1.5f}, {"UpperLeg.L", "Hips", 7}, {"LowerLeg.L", "UpperLeg.L", 4},
-    {"UpperLeg.R", "Hips", 7},      {"LowerLeg.R", "UpperLeg.R", 4},
+    {"Hips", nullptr, 10, 0},           {"Spine", "Hips", 12, 25},          {"Head", "Spine", 4, 30},
+    {"UpperArm.L", "Spine", 2, 80},     {"LowerArm.L", "UpperArm.L", 1.5f, 60}, {"UpperArm.R", "Spine", 2, 80},
+    {"LowerArm.R", "UpperArm.R", 1.5f, 60}, {"UpperLeg.L", "Hips", 7, 50}, {"LowerLeg.L", "UpperLeg.L", 4, 45},
+    {"UpperLeg.R", "Hips", 7, 50},      {"LowerLeg.R", "UpperLeg.R", 4, 45},
 };
 constexpr float kBoneMass = 55;
 
@@ -240,9 +242,8 @@ TEST_F(RagdollHandlerTest, ThrownRigComesToRestOnTheFloorFoldedLikeABody) {
         if (!b.parent) continue;
         const engine::Transform& parent = Find(b.parent)->GetTransform();
         EXPECT_LT(Vector3::Distance(parent.TransformPoint(attachment[i]), t.Position()), 0.05f);
-        // Folded within its limits: the bone's axis has not swung far from its parent's.
-        const float bend = Vector3::Angle(t.Up(), parent.Up());
-        EXPECT_LT(bend, 95.0f);
+        // Folded within its joint's limit (the rig stands straight, so its rest bend is zero).
+        EXPECT_LT(Vector3::Angle(t.Up(), parent.Up()), b.swingLimit + 8.0f);
     }
     EXPECT_TRUE(FindComponent<BodyParts>("Hips")->hitGround);
 }
