@@ -25,7 +25,9 @@ public:
 
     ENGINE_FIELDS(RagdollHandler, isRagdollEnabled, totalMass)
 
-    void EnableRagDoll(bool isRagdollEnabled);
+    // On: every bone simulated and its collider on, the root body falling and tied to the
+    // skeleton. Off: every bone kinematic and its collider off, the root body held.
+    void EnableRagDoll(bool on);
     // The operations on the first bone log an error and leave it alone on a character without
     // bones (a set-up error).
     // Whether the first bone moves at no more than 0.5 units per second.
