@@ -5,6 +5,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CharacterController.h"
+#include "game/SLS.h"
 #include "tests/player/RunFixture.h"
 
 namespace {
@@ -24,6 +25,20 @@ protected:
         Scenes().LoadSceneNow(0);
         for (int i = 0; i < 120 && !Find("Runner"); ++i) Step();
         ASSERT_NE(Find("Runner"), nullptr) << "level 1 did not load";
+        FindRunner();
+    }
+    // Stores the level number and loads it, as the game's flow does.
+    void PlayLevel(int level) {
+        bool loaded = false;
+        const auto token = GameC::Instance()->OnLevelLoaded.Subscribe([&](int) { loaded = true; });
+        SLS::Data().Game.Level.SetValue(level);
+        GameC::Instance()->LoadLevel();
+        for (int i = 0; i < 120 && !loaded; ++i) Step();
+        GameC::Instance()->OnLevelLoaded.Unsubscribe(token);
+        ASSERT_TRUE(loaded) << "level " << level << " did not load";
+        FindRunner();
+    }
+    void FindRunner() {
         Step(2);  // the runner's first frame
         runner = &Find("Runner")->GetTransform();
         movement = runner->Owner().GetComponent<PlayerMovement>();
@@ -44,22 +59,30 @@ protected:
 };
 
 TEST_F(RunEndToEndTest, TheRunnerWaitsForTheStartThenRunsStraightToTheEndOfTheTrack) {
-    StepSeconds(1.0f);
-    EXPECT_EQ(runner->Position(), Vector3::Zero());
-    StartRun();
-    const double t0 = engine::Time::Now();
-    StepSeconds(2.0f);
-    const float t = static_cast<float>(engine::Time::Now() - t0);
-    EXPECT_NEAR(runner->Position().z, movement->ForwardSpeed * t, movement->ForwardSpeed * 0.02f);
-    EXPECT_NEAR(runner->Position().x, 0.0f, 1e-4f);
-    EXPECT_NEAR(Heading(), 0.0f, 1e-3f);
-    // Level 1 runs to z = 120: on the ground across every joint between segments.
-    for (int i = 0; i < 7; ++i) {
+    struct Case {
+        int level;
+        float trackEnd;
+    };
+    for (const Case c : {Case{1, 120}, Case{2, 130}, Case{3, 140}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        if (c.level > 1) PlayLevel(c.level);
         StepSeconds(1.0f);
-        EXPECT_NEAR(runner->Position().y, 0.0f, 0.1f) << "at z " << runner->Position().z;
-        EXPECT_TRUE(runner->Owner().GetComponent<engine::CharacterController>()->IsGrounded());
+        EXPECT_EQ(runner->Position(), Vector3::Zero());
+        StartRun();
+        const double t0 = engine::Time::Now();
+        StepSeconds(2.0f);
+        const float t = static_cast<float>(engine::Time::Now() - t0);
+        EXPECT_NEAR(runner->Position().z, movement->ForwardSpeed * t, movement->ForwardSpeed * 0.02f);
+        EXPECT_NEAR(runner->Position().x, 0.0f, 1e-4f);
+        EXPECT_NEAR(Heading(), 0.0f, 1e-3f);
+        // On the ground across every joint between segments, up to the end of the track.
+        while (runner->Position().z < c.trackEnd - 3.0f) {
+            StepSeconds(0.2f);
+            EXPECT_NEAR(runner->Position().y, 0.0f, 0.1f) << "at z " << runner->Position().z;
+            EXPECT_TRUE(runner->Owner().GetComponent<engine::CharacterController>()->IsGrounded());
+        }
+        EXPECT_NEAR(runner->Position().z, movement->ForwardSpeed * static_cast<float>(engine::Time::Now() - t0), 0.25f);
     }
-    EXPECT_NEAR(runner->Position().z, movement->ForwardSpeed * static_cast<float>(engine::Time::Now() - t0), 0.25f);
 }
 
 TEST_F(RunEndToEndTest, AHeldDragSteersAndTurnsTheRunnerUntilTheRailStopsIt) {
