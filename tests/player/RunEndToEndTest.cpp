@@ -86,29 +86,36 @@ TEST_F(RunEndToEndTest, TheRunnerWaitsForTheStartThenRunsStraightToTheEndOfTheTr
 }
 
 TEST_F(RunEndToEndTest, AHeldDragSteersAndTurnsTheRunnerUntilTheRailStopsIt) {
-    for (float side : {1.0f, -1.0f}) {
-        SCOPED_TRACE(side);
+    struct Case {
+        float side;            // +1 right, -1 left
+        float pixelsPerFrame;  // a steady drag held across most of the screen
+        int frames;
+    };
+    const Case cases[] = {{1, 3, 70}, {-1, 3, 70}, {1, 12, 35}, {-1, 12, 35}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " at " + std::to_string(c.pixelsPerFrame) + " px per frame");
         RestartRuntime();
         Launch();
         StartRun();
         Step();
         auto* input = engine::Input::System();
-        Vector2 pointer{225, 400};
+        Vector2 pointer{c.side > 0 ? 20.0f : 430.0f, 400};
         input->PressPointer(pointer);
         Step();
         const float zStart = runner->Position().z;
         const double t0 = engine::Time::Now();
-        for (int frame = 1; frame <= 70; ++frame) {
-            pointer.x += 3 * side;  // a steady drag of 3 pixels per frame across most of the screen
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            pointer.x += c.pixelsPerFrame * c.side;
             input->MovePointer(pointer);
             Step();
             if (frame == 10) {
-                EXPECT_GT(runner->Position().x * side, 0.5f) << "moves the way of the drag";
-                EXPECT_GT(Heading() * side, 25.0f) << "turns the way of the drag";
+                EXPECT_GT(runner->Position().x * c.side, 0.5f) << "moves the way of the drag";
+                EXPECT_GT(Heading() * c.side, 25.0f) << "turns the way of the drag";
             }
-            EXPECT_LT(runner->Position().x * side, 4.0f - 0.35f + 0.01f) << "inside the rail, frame " << frame;
+            EXPECT_LT(runner->Position().x * c.side, 4.0f - 0.35f + 0.01f) << "inside the rail, frame " << frame;
+            EXPECT_NEAR(runner->Position().y, 0.0f, 0.1f) << "on the track, frame " << frame;
         }
-        EXPECT_GT(runner->Position().x * side, 3.5f) << "reached the rail";
+        EXPECT_GT(runner->Position().x * c.side, 3.5f) << "reached the rail";
         EXPECT_NEAR(runner->Position().z - zStart, movement->ForwardSpeed * static_cast<float>(engine::Time::Now() - t0),
                     0.3f)
             << "slides along the rail without losing speed";
