@@ -1,5 +1,6 @@
 #include "player/PlayerMovement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -14,7 +15,8 @@ ENGINE_REGISTER_COMPONENT(PlayerMovement);
 
 namespace {
 // The critically damped ease of an angle towards a target along the shortest arc, with no speed
-// limit. It stops exactly on the target when a step would carry it past.
+// limit. It stops exactly on the target when a step would carry it past; a step that starts
+// exactly on the target is not stopped, so the carried velocity plays out.
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float step) {
     target = current + engine::Mathf::DeltaAngle(current, target);
     const float omega = 2.0f / std::max(0.0001f, smoothTime);
