@@ -1,7 +1,7 @@
 // The finale's heaviest second: the content's finish area (135 finish segments, the 8 x 5 brick
 // wall with its effects) with a boss flying down the track into the wall, which blows the 40
-// bricks apart. Standing in for the boss's ragdoll until it exists: 11 loose dynamic capsules
-// dropped at the crash, and a looping speed-line effect on the boss. Each iteration is one such
+// bricks apart. Standing in for the boss's ragdoll until it exists: 11 unjointed capsules carried
+// kinematic with the boss and set loose at the crash, and a looping speed-line effect on the boss. Each iteration is one such
 // second, 60 frames of 1/60 s from the frame of the crash on, run headless (everything but
 // rendering). The finish area is loaded anew, untimed, before each and unloaded after it, in one
 // runtime, as levels come and go in a session; one unmeasured finale runs first.
@@ -48,22 +48,35 @@ struct Finale {
     engine::Scene* scene = nullptr;
     engine::SceneObject* boss = nullptr;
     engine::RigidBody* firstBrick = nullptr;
+    std::vector<engine::RigidBody*> limbs;  // kinematic, carried with the boss until the crash
 
     void Frame() {
+        const Vector3 step(0, 0, kBossSpeed * kFrame);
         engine::Transform& t = boss->GetTransform();
-        t.SetPosition(t.Position() + Vector3(0, 0, kBossSpeed * kFrame));
+        t.SetPosition(t.Position() + step);
+        for (engine::RigidBody* limb : limbs)
+            if (limb->IsKinematic()) limb->GetTransform().SetPosition(limb->GetTransform().Position() + step);
         runtime->Frame(kFrame);
     }
     bool Crashed() const { return !firstBrick->IsKinematic(); }
-    // The stand-in ragdoll: loose limbs thrown on down the track from where the boss crashed.
-    void DropLimbs() {
+    // The stand-in ragdoll: 11 limb-sized capsules (1 x 0.5 units), apart as a ragdoll's parts are.
+    void AddLimbs() {
         const Vector3 at = boss->GetTransform().Position();
         for (int i = 0; i < 11; ++i) {
             engine::SceneObject* limb = engine::SceneObject::Create("Limb");
-            limb->GetTransform().SetPosition(at + Vector3(static_cast<float>(i % 3) * 0.4f - 0.4f, static_cast<float>(i / 3) * 0.5f, 0));
+            limb->GetTransform().SetPosition(at + Vector3(static_cast<float>(i % 3) * 0.7f - 0.7f, static_cast<float>(i / 3) * 1.1f - 1.5f, 0));
+            limb->GetTransform().SetLocalScale(Vector3::One() * 0.5f);
             auto* body = limb->AddComponent<engine::RigidBody>();
+            body->SetKinematic(true);
             limb->AddComponent<engine::CapsuleCollider>();
-            body->SetVelocity({0, 2, 12});
+            limbs.push_back(body);
+        }
+    }
+    // Goes limp and is thrown on down the track, as the boss's ragdoll is at the crash.
+    void ReleaseLimbs() {
+        for (engine::RigidBody* limb : limbs) {
+            limb->SetKinematic(false);
+            limb->SetVelocity({0, 2, 12});
         }
     }
 };
@@ -75,6 +88,7 @@ Finale Prepare(engine::Runtime& runtime) {
     f.scene = &runtime.Scenes().LoadSceneFromTextNow(kScene, "finale.json");
     f.boss = engine::SceneObject::Find("Boss");
     f.firstBrick = engine::SceneObject::Find("Wall")->GetComponent<Wall>()->bricks.front().Get();
+    f.AddLimbs();
     while (true) {
         const Vector3 before = f.boss->GetTransform().Position();
         if (before.z + kBossSpeed * kFrame + 1 >= f.firstBrick->Position().z) break;
@@ -94,7 +108,7 @@ void RunSecond(Finale& f, OnFrame onFrame) {
     for (int frame = 0; frame < kFramesPerSecond; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         f.Frame();
-        if (frame == 1) f.DropLimbs();
+        if (frame == 1) f.ReleaseLimbs();
         onFrame(frame, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
 }
