@@ -109,13 +109,14 @@ def wall(objects):
         "startColor": {"random": ["#FFD23F", "#FF5A1F"]}, "gravityModifier": 1.2, "rateOverTime": 0,
         "bursts": [{"time": 0, "count": 80}], "shape": "Sphere", "radius": 1.5, "simulationSpace": "World",
         "colorOverLifetime": {"alphas": [[1, 0], [1, 0.6], [0, 1]]},
-        "sizeOverLifetime": {"linear": [0, 1, 1, 0.3]}}]))
-    objects.append(obj("wind", "wall", [0, 0.4, 1.5], name="Wind", rotation=[0, 180, 0],
+        "sizeOverLifetime": {"linear": [0, 1, 1, 0.3]}}, {"type": "ParticleRenderer"}]))
+    objects.append(obj("wind", "wall", [0, 0.4, -0.8], name="Wind", rotation=[0, 180, 0],
                        components=[{
                            "type": "ParticleSystem", "startLifetime": [0.8, 1.4], "startSpeed": [5, 8],
-                           "startSize": [0.08, 0.16], "startColor": "#FFFFFFB0", "rateOverTime": 30,
+                           "startSize": [0.14, 0.28], "startColor": "#FFFFFFC0", "rateOverTime": 45,
                            "shape": "Box", "boxSize": [9, 5, 0.2], "simulationSpace": "World",
-                           "colorOverLifetime": {"alphas": [[0, 0], [1, 0.2], [1, 0.7], [0, 1]]}}]))
+                           "colorOverLifetime": {"alphas": [[0, 0], [1, 0.2], [1, 0.7], [0, 1]]}},
+                           {"type": "ParticleRenderer"}]))
     label(objects)
 
 

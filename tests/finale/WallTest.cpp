@@ -1,5 +1,6 @@
 // The finish wall: placed by the finale's total power, blown apart by the boss alone.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "finale/FinaleController.h"
+#include "finale/FinishMain.h"
+#include "finale/FinishSegment.h"
+#include "finale/Wall.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -169,5 +174,59 @@ TEST_F(WallTest, OtherContactsLeaveTheWallStanding) {
         EXPECT_FALSE(Part("Impact").GetComponent<engine::ParticleSystem>()->IsPlaying());
         EXPECT_TRUE(Part("Wind").ActiveSelf());
         EXPECT_EQ(Part("Label").GetTransform().LocalScale(), Vector3::One());
+    }
+}
+
+namespace {
+
+// The game's own finish area, placed with its finish line at z 0.
+class FinishAreaTest : public testing_support::HeadlessFixture {
+protected:
+    FinishAreaTest() {
+        SetContentRoot(ELEMENT_RUN_CONTENT_DIR);
+        LoadScene(R"({"objects": [{"id": "finish", "prefab": "prefabs/finish.json"}]})", "level.json");
+        Step();
+        wall = FindComponent<Wall>("Wall");
+    }
+    engine::Color Tint(const engine::SceneObject& segment) {
+        return segment.GetComponent<engine::MeshRenderer>()->GetMaterial(1).GetColor();
+    }
+
+    Wall* wall = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FinishAreaTest, ABossFlightFromItsStartLightsTheTrackAndBreaksTheWholeWall) {
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->GetTransform().Parent()->Position().z, 12);  // the boss's start
+    const float wallZ = wall->GetTransform().Position().z;
+    std::vector<engine::SceneObject*> segments;
+    for (const auto& s : FindComponent<FinishMain>("Finish Track")->finishSegments) segments.push_back(&s->Owner());
+    ASSERT_FALSE(segments.empty());
+    EXPECT_GE(segments.back()->GetTransform().Position().z + 2, 12 + 540);  // the track's far end
+
+    engine::SceneObject* boss = engine::SceneObject::Create("Boss");
+    boss->SetTag("Boss");
+    boss->GetTransform().SetPosition({0, 2, 12});
+    boss->AddComponent<engine::RigidBody>()->SetKinematic(true);
+    boss->AddComponent<engine::BoxCollider>()->SetSize({2, 3.6f, 1.2f});
+    boss->GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    while (boss->GetTransform().Position().z < wallZ) {
+        boss->GetTransform().SetPosition(boss->GetTransform().Position() + Vector3(0, 0, 1));
+        Step(1, engine::Time::FixedDeltaTime());
+    }
+    for (const engine::Ref<engine::RigidBody>& brick : wall->bricks) EXPECT_FALSE(brick->IsKinematic());
+    EXPECT_TRUE(wall->wallFx->IsPlaying());
+    EXPECT_EQ(&wall->wallFx->Owner().GetScene(), &wall->Owner().GetScene());  // the copy's own effect
+    EXPECT_FALSE(wall->windLines->Owner().ActiveSelf());
+    for (engine::SceneObject* segment : segments) {
+        const float z = segment->GetTransform().Position().z;
+        const bool lit = Tint(*segment) == segment->GetComponent<FinishSegment>()->active;
+        if (z < wallZ - 2) {
+            EXPECT_TRUE(lit) << segment->Name();
+        } else if (z > wallZ + 4) {
+            EXPECT_FALSE(lit) << segment->Name();
+        }
     }
 }
