@@ -66,7 +66,7 @@ def track(objects):
     for i, id_ in enumerate(ids):
         objects.append(obj(id_, "track", [0, 0, SEGMENT_LENGTH * (i + 0.5)], name=f"Segment {i:03d}", components=[
             renderer("finish_segment", EDGE_STONE, TRACK_STONE),
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 3, 0], "size": [8, 6, SEGMENT_LENGTH]},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [8, 1, SEGMENT_LENGTH]},
             {"type": "FinishSegment"}]))
 
 
