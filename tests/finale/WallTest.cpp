@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "finale/Brick.h"
 #include "finale/FinaleController.h"
 #include "finale/FinishMain.h"
 #include "finale/FinishSegment.h"
@@ -162,6 +163,33 @@ TEST_F(WallTest, ABrickTheBossTouchesGetsItsOwnPushAndTheBlast) {
     EXPECT_NEAR(v.x, 6, 0.05f);   // the blast, away from the wall's origin
     EXPECT_NEAR(v.z, 20, 0.05f);  // its own knock down the track
     EXPECT_EQ(Body("High").Velocity(), Vector3::Zero());
+}
+
+TEST_F(WallTest, ALoneBrickIsKnockedStraightDownTheTrackWhicheverWayItFaces) {
+    struct Case {
+        const char* tag;
+        Vector3 velocity;
+    } cases[] = {{"Boss", {0, 0, 20}}, {"Player", Vector3::Zero()}, {"Dragon", Vector3::Zero()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        engine::SceneObject* brick = engine::SceneObject::Create("Loose Brick");
+        brick->GetTransform().SetPosition({20, 1, 40});
+        brick->GetTransform().SetEulerAngles({0, 90, 30});
+        auto* body = brick->AddComponent<engine::RigidBody>();
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
+        brick->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
+        brick->AddComponent<Brick>()->rb = body;
+        Step(1, engine::Time::FixedDeltaTime());
+        engine::Destroy(Fly(c.tag, 20, 1, 36, 41));
+        EXPECT_EQ(body->IsKinematic(), c.velocity == Vector3::Zero());
+        EXPECT_NEAR(body->Velocity().x, c.velocity.x, 1e-3f);
+        EXPECT_NEAR(body->Velocity().y, c.velocity.y, 1e-3f);
+        EXPECT_NEAR(body->Velocity().z, c.velocity.z, 1e-3f);
+        EXPECT_EQ(wallHits, 0);  // far from the wall
+        engine::Destroy(brick);
+        Step(1, kDt);
+    }
 }
 
 TEST_F(WallTest, OtherContactsLeaveTheWallStanding) {
