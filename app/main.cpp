@@ -71,9 +71,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "storage error: %s\n", e.what());
         return kExitStorageError;
     }
-    if (window) runtime.GetSystem<engine::Audio>().SetDevice(engine::SdlAudioDevice::Open());
     try {
-        // The physics settings name the layers that scenes refer to.
+        // The sound effects and the physics settings (which name the layers that scenes refer
+        // to) are content too: read now so that an error in them is reported like any other.
+        engine::Audio& audio = runtime.GetSystem<engine::Audio>();
+        if (window) audio.SetDevice(engine::SdlAudioDevice::Open());
         runtime.GetSystem<engine::PhysicsWorld>();
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();
@@ -86,12 +88,18 @@ int main(int argc, char** argv) {
         return kExitContentError;
     }
 
-    if (window) {
-        // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
-        const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
-        return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
+    try {
+        if (window) {
+            // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
+            const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
+            return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
+        }
+        engine::HeadlessBackend backend(options.fixedDt);
+        backend.Run(runtime, options.frames);
+    } catch (const engine::ContentError& e) {
+        // Content read during play (a prefab or an animation first used) failed.
+        std::fprintf(stderr, "content error: %s\n", e.what());
+        return kExitContentError;
     }
-    engine::HeadlessBackend backend(options.fixedDt);
-    backend.Run(runtime, options.frames);
     return 0;
 }

@@ -65,4 +65,40 @@ TEST_F(CommandLineTest, ADataFolderThatCannotBeUsedStopsTheGameAtStartUp) {
     EXPECT_NE(r.output.find("storage error"), std::string::npos) << r.output;
 }
 
+// Any content file the game reads at start-up, with a number beyond double range or a value
+// nested far too deep where a string belongs: a content error naming the file, with a short
+// message, never a crash.
+TEST_F(CommandLineTest, ContentThatCannotBeReadExitsWith3NamingTheFile) {
+    const std::string deepId = std::string(30000, '[') + std::string(30000, ']');
+    const std::string mainScene = R"({"objects": [{"id": "hero"}]})";
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string scene;  // the main scene, when the case needs its own
+    };
+    const Case cases[] = {
+        {"build.json", R"({"scenes": ["scenes/main.json"], "x": 1e400})", mainScene},
+        {"scenes/main.json", R"({"objects": [{"id": "hero", "transform": {"position": [0, 1e400, 0]}}]})", ""},
+        {"scenes/main.json", R"({"objects": [{"id": )" + deepId + "}]}", ""},
+        {"prefabs/coin.json", R"({"objects": [{"id": "coin", "transform": {"scale": 1e400}}]})",
+         R"({"objects": [{"id": "c", "prefab": "prefabs/coin.json"}]})"},
+        {"animations/hero.json", R"({"speed": 1e400})",
+         R"({"objects": [{"id": "hero", "components": [{"type": "Animator", "controller": "animations/hero.json"}]}]})"},
+        {"sounds/effects.json", R"({"coin": {"volume": 1e400}})", mainScene},
+        {"physics.json", R"({"gravity": [0, -1e400, 0]})", mainScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::TempDir folder;
+        folder.Write("build.json", R"({"scenes": ["scenes/main.json"]})");
+        if (!c.scene.empty()) folder.Write("scenes/main.json", c.scene);
+        folder.Write(c.file, c.text);
+        RunResult r = RunGame(Common() + " --frames 1 --content " + folder.Path().string());
+        EXPECT_EQ(r.status, 3) << r.output.substr(0, 2000);
+        EXPECT_EQ(r.output.rfind("content error: ", 0), 0u) << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find(std::string(c.file) + ": "), std::string::npos) << r.output.substr(0, 2000);
+        EXPECT_LT(r.output.size(), 1000u) << r.output.substr(0, 2000);
+    }
+}
+
 }  // namespace
