@@ -12,6 +12,7 @@
 
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/JsonExcerpt.h"
+#include "engine/assets/TweenNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
