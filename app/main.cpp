@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
             scenes.LoadSceneNow("scenes/" + options.scene + ".json");
         if (!levelPath.empty()) {
             SceneLevelsProvider* provider = FindLevelsProvider(scenes.GetSceneAt(0));
-            if (!provider) throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no SceneLevelsProvider to play " + levelPath);
+            if (!provider)
+                throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no SceneLevelsProvider to play " + levelPath);
             scenes.LoadSceneNow(levelPath, engine::LoadSceneMode::Additive);
             provider->PlayTestScene();
         }

@@ -221,7 +221,8 @@ void PreferenceStore::EndFrame() {
 void PreferenceStore::Write() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : values_) std::visit([&](const auto& v) { j[key] = v; }, value);
-    AtomicWriteResult result = WriteFileAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    AtomicWriteResult result = WriteFileAtomically(file_, text);
     if (result.durable) {
         dirty_ = false;
         failureReported_ = false;

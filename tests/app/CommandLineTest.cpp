@@ -122,7 +122,8 @@ TEST_F(CommandLineTest, LevelPlaysALevelFileBesideTheMainSceneAndLeavesTheSavedD
                           environment);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Loaded scene -1 'scenes/draft.json'"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("scenes/level1.json"), std::string::npos) << "the build list's level stays out\n" << r.output;
+    EXPECT_EQ(r.output.find("scenes/level1.json"), std::string::npos) << "the build list's level stays out\n"
+                                                                        << r.output;
     EXPECT_NE(r.output.find("OnLevelLoaded"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "nothing written to the per-user data folder";
 }
@@ -141,7 +142,8 @@ TEST_F(CommandLineTest, LevelRefusesPathsThatAreNotSceneFilesInTheContentFolder)
         EXPECT_NE(r.output.find("--level"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("Loaded scene"), std::string::npos) << r.output;
     }
-    RunResult absolute = RunGame("--headless --frames 1 --content " + content.Path().string() + " --level " + secret.string());
+    RunResult absolute =
+        RunGame("--headless --frames 1 --content " + content.Path().string() + " --level " + secret.string());
     EXPECT_EQ(absolute.status, 2) << absolute.output;
     EXPECT_EQ(RunGame(Common() + " --level scenes/draft.json --content " + content.Path().string()).status, 2)
         << "--data-dir is not taken with --level";

@@ -66,7 +66,8 @@ TEST(Mathf, SmoothDampAtTheTargetFollowsTheVelocityForBothSigns) {
         EXPECT_NEAR(Mathf::SmoothDamp(0, 0, velocity, 0.1f, Mathf::Infinity, 0.02f), sign * 0.0134063f, 1e-6f);
         EXPECT_NEAR(velocity, sign * 0.402188f, 1e-5f);
         velocity = sign * 30;
-        EXPECT_NEAR(Mathf::SmoothDampAngle(90, 450, velocity, 0.01f, Mathf::Infinity, 0.02f), 90 + sign * 0.0216450f, 1e-4f);
+        EXPECT_NEAR(Mathf::SmoothDampAngle(90, 450, velocity, 0.01f, Mathf::Infinity, 0.02f), 90 + sign * 0.0216450f,
+                    1e-4f);
     }
 }
 

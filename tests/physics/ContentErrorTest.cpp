@@ -62,7 +62,8 @@ TEST_F(ContentErrorTest, ValidationErrorsNameTheFileTheObjectAndTheField) {
             Scenes().LoadSceneFromTextNow(scene, "scenes/bad.json");
             ADD_FAILURE() << "loaded";
         } catch (const engine::ContentError& e) {
-            const std::string expected = std::string("scenes/bad.json: object 'brick7' named 'Brick7': ") + c.place + ": ";
+            const std::string expected =
+                std::string("scenes/bad.json: object 'brick7' named 'Brick7': ") + c.place + ": ";
             EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
         }
     }
