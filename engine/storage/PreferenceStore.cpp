@@ -1,10 +1,10 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include <cerrno>
-#include <cmath>
-#include <stdexcept>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/file.h>
