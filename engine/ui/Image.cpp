@@ -62,6 +62,18 @@ int RadialFan(const Rect& r, Vector2 centre, float start, float sweep, std::arra
     out[static_cast<size_t>(n++)].position = at(start + sweep);
     return n;
 }
+// The three widths along one axis of a nine-slice drawn `size` units long: the two borders shrink
+// by one factor when they do not fit.
+std::array<float, 4> SliceLines(float start, float size, float low, float high) {
+    low = std::max(low, 0.0f);
+    high = std::max(high, 0.0f);
+    if (low + high > size && low + high > 0) {
+        const float k = size / (low + high);
+        low *= k;
+        high *= k;
+    }
+    return {start, start + low, start + size - high, start + size};
+}
 }  // namespace
 
 void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
@@ -81,6 +93,10 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
             r.height = r.width / aspect;
         r.x = c.x - r.width * 0.5f;
         r.y = c.y - r.height * 0.5f;
+    }
+    if (imageType == ImageType::Sliced && sprite && sprite->Width() > 0 && sprite->Height() > 0) {
+        DrawSliced(list, drawColor, r);
+        return;
     }
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     const bool filled = imageType == ImageType::Filled;
@@ -141,6 +157,29 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
         list.Vertex({w.x, w.y}, poly[static_cast<size_t>(i)].uv, drawColor);
     }
     for (int i = 1; i + 1 < n; ++i) list.Triangle(base, 0, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
+}
+
+void Image::DrawSliced(UiDrawList& list, Color drawColor, const Rect& r) {
+    const float w = static_cast<float>(sprite->Width()), h = static_cast<float>(sprite->Height());
+    const std::array<float, 4> xs = SliceLines(r.x, r.width, border.x, border.z);
+    const std::array<float, 4> ys = SliceLines(r.y, r.height, border.y, border.w);
+    // Texture lines: v runs from the top row of the sprite, so the bottom border is at 1.
+    const std::array<float, 4> us{0, std::clamp(border.x / w, 0.0f, 1.0f), std::clamp(1 - border.z / w, 0.0f, 1.0f), 1};
+    const std::array<float, 4> vs{1, std::clamp(1 - border.y / h, 0.0f, 1.0f), std::clamp(border.w / h, 0.0f, 1.0f), 0};
+    const Matrix4x4& m = GetRectTransform().LocalToWorldMatrix();
+    uint32_t base = list.Begin(sprite.get());
+    for (size_t j = 0; j < 4; ++j)
+        for (size_t i = 0; i < 4; ++i) {
+            Vector3 p = m.MultiplyPoint3x4({xs[i], ys[j], 0});
+            list.Vertex({p.x, p.y}, {us[i], vs[j]}, drawColor);
+        }
+    for (uint32_t j = 0; j < 3; ++j)
+        for (uint32_t i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;  // a border of zero width
+            const uint32_t a = j * 4 + i;
+            list.Triangle(base, a, a + 4, a + 5);
+            list.Triangle(base, a, a + 5, a + 1);
+        }
 }
 
 ENGINE_REGISTER_COMPONENT(Image);
