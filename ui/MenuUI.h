@@ -1,6 +1,7 @@
 #pragma once
 #include "game/MonoSingleton.h"
 #include "ui/CoinsUI.h"
+#include "ui/FinalUI.h"
 #include "ui/LevelUI.h"
 #include "ui/LoseUI.h"
 #include "ui/SettingsUI.h"
@@ -17,7 +18,8 @@ public:
     engine::Ref<Morvel::UI::LoseUI> loseUI;
     engine::Ref<Morvel::UI::LevelUI> levelUI;
     engine::Ref<Morvel::UI::CoinsUI> coinsUI;
-    ENGINE_FIELDS(MenuUI, settingsUI, winUI, loseUI, levelUI, coinsUI)
+    engine::Ref<Morvel::UI::FinalUI> finalUI;
+    ENGINE_FIELDS(MenuUI, settingsUI, winUI, loseUI, levelUI, coinsUI, finalUI)
 
     void Init();
     void OnLevelEnd(bool playerWon);
