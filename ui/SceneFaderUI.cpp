@@ -24,12 +24,14 @@ void SceneFaderUI::OnDestroy() {
 void SceneFaderUI::FadeSilent() {
     fade.Kill();
     fadeImage->SetColor(fadeImage->GetColor().WithAlpha(1.0f));
+    if (loadingScreen) loadingScreen->SetActive(true);
 }
 
 void SceneFaderUI::OnLevelStartLoading(int) { FadeSilent(); }
 
 void SceneFaderUI::OnLevelLoaded(int) {
     fade.Kill();
+    if (loadingScreen) loadingScreen->SetActive(false);
     fade = engine::Tweens::Fade(*fadeImage, 0.0f, fadeTime);
 }
 
