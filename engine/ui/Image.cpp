@@ -62,17 +62,19 @@ int RadialFan(const Rect& r, Vector2 centre, float start, float sweep, std::arra
     out[static_cast<size_t>(n++)].position = at(start + sweep);
     return n;
 }
-// The three widths along one axis of a nine-slice drawn `size` units long: the two borders shrink
-// by one factor when they do not fit.
-std::array<float, 4> SliceLines(float start, float size, float low, float high) {
-    low = std::max(low, 0.0f);
-    high = std::max(high, 0.0f);
-    if (low + high > size && low + high > 0) {
-        const float k = size / (low + high);
-        low *= k;
-        high *= k;
-    }
-    return {start, start + low, start + size - high, start + size};
+// The four lines along one axis of a nine-slice drawn from `start`, `size` units long, with its
+// two borders scaled by k.
+std::array<float, 4> SliceLines(float start, float size, float low, float high, float k) {
+    return {start, start + low * k, start + size - high * k, start + size};
+}
+
+// The one factor (at most 1) that fits both pairs of opposite borders into the rectangle, so the
+// corners keep their shape.
+float BorderScale(const Rect& r, Vector4 border) {
+    float k = 1.0f;
+    if (border.x + border.z > r.width) k = std::min(k, r.width / (border.x + border.z));
+    if (border.y + border.w > r.height) k = std::min(k, r.height / (border.y + border.w));
+    return k;
 }
 }  // namespace
 
@@ -83,6 +85,10 @@ void Image::OnValidate() { fillAmount = std::clamp(fillAmount, 0.0f, 1.0f); }
 void Image::Draw(UiDrawList& list, Color drawColor) {
     Rect r = GetRectTransform().LocalRect();
     if (r.width <= 0 || r.height <= 0) return;
+    if (imageType == ImageType::Sliced && sprite && sprite->Width() > 0 && sprite->Height() > 0) {
+        DrawSliced(list, drawColor, r);
+        return;
+    }
     const Sprite* texture = sprite ? sprite.get() : Sprite::White().get();
     if (preserveAspect && sprite && sprite->Width() > 0 && sprite->Height() > 0) {
         float aspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
@@ -93,10 +99,6 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
             r.height = r.width / aspect;
         r.x = c.x - r.width * 0.5f;
         r.y = c.y - r.height * 0.5f;
-    }
-    if (imageType == ImageType::Sliced && sprite && sprite->Width() > 0 && sprite->Height() > 0) {
-        DrawSliced(list, drawColor, r);
-        return;
     }
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     const bool filled = imageType == ImageType::Filled;
@@ -161,11 +163,13 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
 
 void Image::DrawSliced(UiDrawList& list, Color drawColor, const Rect& r) {
     const float w = static_cast<float>(sprite->Width()), h = static_cast<float>(sprite->Height());
-    const std::array<float, 4> xs = SliceLines(r.x, r.width, border.x, border.z);
-    const std::array<float, 4> ys = SliceLines(r.y, r.height, border.y, border.w);
+    const Vector4 b{std::max(border.x, 0.0f), std::max(border.y, 0.0f), std::max(border.z, 0.0f), std::max(border.w, 0.0f)};
+    const float k = BorderScale(r, b);
+    const std::array<float, 4> xs = SliceLines(r.x, r.width, b.x, b.z, k);
+    const std::array<float, 4> ys = SliceLines(r.y, r.height, b.y, b.w, k);
     // Texture lines: v runs from the top row of the sprite, so the bottom border is at 1.
-    const std::array<float, 4> us{0, std::clamp(border.x / w, 0.0f, 1.0f), std::clamp(1 - border.z / w, 0.0f, 1.0f), 1};
-    const std::array<float, 4> vs{1, std::clamp(1 - border.y / h, 0.0f, 1.0f), std::clamp(border.w / h, 0.0f, 1.0f), 0};
+    const std::array<float, 4> us{0, std::clamp(b.x / w, 0.0f, 1.0f), std::clamp(1 - b.z / w, 0.0f, 1.0f), 1};
+    const std::array<float, 4> vs{1, std::clamp(1 - b.y / h, 0.0f, 1.0f), std::clamp(b.w / h, 0.0f, 1.0f), 0};
     const Matrix4x4& m = GetRectTransform().LocalToWorldMatrix();
     uint32_t base = list.Begin(sprite.get());
     for (size_t j = 0; j < 4; ++j)

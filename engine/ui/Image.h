@@ -33,7 +33,7 @@ struct EnumNames<FillMethod> {
 // A Sliced image is a nine-slice: the sprite's border (left, bottom, right, top, in sprite pixels,
 // one sprite pixel per canvas unit) keeps its size at the corners and edges while the middle
 // stretches, so a rounded button keeps round ends at any width. Where the rectangle is smaller
-// than two opposite borders, both shrink by the same factor.
+// than two opposite borders, every border shrinks by one factor, so the corners keep their shape.
 class Image final : public Graphic {
 public:
     const SpritePtr& GetSprite() const { return sprite; }
