@@ -115,7 +115,9 @@ void Font::LayOut(std::string_view text, const Layout& layout, std::vector<Quad>
         char32_t cp;
         float advance;
     };
-    std::vector<Item> items;
+    // Kept between calls (UI runs on one thread) so that relaying out a label allocates nothing.
+    static thread_local std::vector<Item> items;
+    items.clear();
     items.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         char32_t cp = utf8::Next(text, i);
@@ -133,7 +135,8 @@ void Font::LayOut(std::string_view text, const Layout& layout, std::vector<Quad>
         size_t begin, end;
         float width;
     };
-    std::vector<Line> lines;
+    static thread_local std::vector<Line> lines;
+    lines.clear();
     auto widthOf = [&](size_t b, size_t e) {
         while (e > b && items[e - 1].cp == ' ') --e;  // trailing spaces take no room
         float w = 0;
