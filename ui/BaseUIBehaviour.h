@@ -25,7 +25,6 @@ public:
     virtual void Show();
     virtual void Hide();
 
-    void Awake() override {}
     void Start() override;
     void OnDestroy() override;
 

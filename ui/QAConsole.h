@@ -15,13 +15,11 @@ public:
     engine::Ref<engine::Button> loadLevelButton;
     ENGINE_FIELDS(QAConsole, showQAConsoleButton, qaPanel, levelInputField, loadLevelButton)
 
-    bool IsOpen() const { return isOpen; }
-    // A decimal int with an optional sign and surrounding white space; nothing otherwise.
-    static std::optional<int> ParseLevel(std::string_view text);
-
     void Start() override;
 
 private:
+    // A decimal int with an optional sign and surrounding white space; nothing otherwise.
+    static std::optional<int> ParseLevel(std::string_view text);
     void OpenConsole();
     void LoadLevel();
 

@@ -66,7 +66,7 @@ void SettingsUI::SetFadedAlpha(float alpha) {
 // The first step writes one frame's worth of fade in the frame the panel is tapped; the exact
 // end value is written in the frame after the time has run out.
 engine::Routine SettingsUI::OpenClose(bool open) {
-    const float duration = OpenCloseDuration;
+    const float duration = 0.2f;  // seconds
     float t = 0.0f;
     if (open) vibrationButton->Owner().SetActive(true);
     while (t < duration) {

@@ -27,8 +27,6 @@ public:
     ENGINE_FIELDS(SettingsUI, soundOn, soundOff, vibrationOn, vibrationOff, soundButton, vibrationButton, underlayImage,
                   settings, sound, vibration)
 
-    static constexpr float OpenCloseDuration = 0.2f;  // seconds
-
     void Init();
     void OnSoundClick();
     void OnVibrationClick();
