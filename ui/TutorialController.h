@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Ref.h"
+#include "ui/TutorialItem.h"
+
+class GameC;
+
+namespace Morvel::UI {
+
+// Shows the hand tutorials. The first item is the start tutorial: it plays every time a level
+// has loaded, and the first tap while it shows hides it and starts the run (wherever the tap
+// lands, a button included). The second item is the tap tutorial, shown while the finale's tap
+// window is open. All items are hidden at start-up.
+class TutorialController : public engine::Component {
+public:
+    std::vector<engine::Ref<TutorialItem>> tutorialItems;  // [0] start tutorial, [1] tap tutorial
+    ENGINE_FIELDS(TutorialController, tutorialItems)
+
+    void OnValidate() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ShowStartTutorial(int levelNumber);
+    void HideStartTutorial();
+    void ShowTapTutorial();
+    void HideTapTutorial();
+    TutorialItem* Item(size_t index) const;
+
+    engine::Ref<GameC> game;  // whose level-loaded notice plays the start tutorial
+};
+
+}  // namespace Morvel::UI

@@ -1,0 +1,14 @@
+#include "ui/Tutorial_TapTapTap.h"
+
+#include "game/routines/CoroutineTemplate.h"
+
+namespace Morvel::UI {
+
+ENGINE_REGISTER_COMPONENT(Tutorial_TapTapTap);
+
+void Tutorial_TapTapTap::Play() {
+    TutorialItem::Play();
+    CoroutineTemplate::RepeatCoroutine(this, 2.0f * moveTime + interval, [this](int) { PressHand(hand.Get(), moveTime); });
+}
+
+}  // namespace Morvel::UI
