@@ -46,6 +46,7 @@ protected:
         dragon = &runner->Find("Dragon")->Owner();
         CameraController::Instance()->SetCameraTarget(runner);  // as the runner does on its first frame
         game = GameC::Instance();
+        wins = losses = wallHits = 0;
         game->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
         game->WallHit.Subscribe([this] { ++wallHits; });
     }
