@@ -277,7 +277,7 @@ LEVELS = [
           fire(D, 328, 4), portals(340), lane_saw(E, 356), water(D, 350, 4),
           fire(B, 352, 4), block(C, 374), fire(A, 366, 4), blade(3, 390, to=0.8),
           fire(A, 392, 4), water(B, 392, 3), pendulum(406, swing=0.8),
-          fire(E, 410, 4), saw("left", 422, travel=1.1), block(2.5, 438), blade(-3, 438),
+          fire(A, 410, 4), saw("right", 422, travel=1.1), block(2.5, 438), blade(-3, 438),
           fire(C, 444, 4), portals(456), water(D, 460, 4), fire(B, 462, 4),
           ),
 ]

@@ -37,12 +37,27 @@ struct Area {
 
 Area FromAbove(const Bounds& b) { return {b.Min().x, b.Max().x, b.Min().z, b.Max().z}; }
 
-void Grow(Area& a, const Bounds& b) {
-    a.x0 = std::min(a.x0, b.Min().x);
-    a.x1 = std::max(a.x1, b.Max().x);
-    a.z0 = std::min(a.z0, b.Min().z);
-    a.z1 = std::max(a.z1, b.Max().z);
+// The point of a collider furthest along a direction (its nearest point to a point far away).
+engine::Vector3 Furthest(const Collider& c, engine::Vector3 direction) {
+    return c.ClosestPoint(c.GetBounds().center + direction * 1000.0f);
 }
+
+// The ground a moving collider covers: the path of its centre widened by the largest half-size
+// it shows in any pose (a spinning arm is widest along its length).
+struct Sweep {
+    float cx0 = 1e9f, cx1 = -1e9f, cz0 = 1e9f, cz1 = -1e9f, ex = 0, ez = 0;
+    bool Empty() const { return cx0 > cx1; }
+    void Add(const Collider& c) {
+        const engine::Vector3 centre = c.GetBounds().center;
+        cx0 = std::min(cx0, centre.x);
+        cx1 = std::max(cx1, centre.x);
+        cz0 = std::min(cz0, centre.z);
+        cz1 = std::max(cz1, centre.z);
+        ex = std::max(ex, (Furthest(c, {1, 0, 0}).x - Furthest(c, {-1, 0, 0}).x) / 2);
+        ez = std::max(ez, (Furthest(c, {0, 0, 1}).z - Furthest(c, {0, 0, -1}).z) / 2);
+    }
+    Area Covered() const { return {cx0 - ex, cx1 + ex, cz0 - ez, cz1 + ez}; }
+};
 
 // A pickup or a gate: where it is touched and what it gives, in twentieths of a full bar, Fire
 // positive and Water negative (a pickup gives 0.1, a gate 0.25).
@@ -111,8 +126,7 @@ public:
 
     // True when some safe path ends with a full bar; `furthest` is the last unit reached safely.
     bool FullBarReachable(int& furthest, int& bestAtFinish) const {
-        std::vector<std::vector<Strengths>> reach(static_cast<size_t>(units + kChangeUnits + 1),
-                                                  std::vector<Strengths>(kLaneCount));
+        std::vector<std::vector<Strengths>> reach(static_cast<size_t>(units + 1), std::vector<Strengths>(kLaneCount));
         reach[0][2].set(kFullBar);
         furthest = 0;
         for (int u = 0; u < units; ++u) {
@@ -184,7 +198,6 @@ protected:
         path = Scenes().Build().PathOf(GetParam());
         Scenes().LoadSceneNow(0);
         Scenes().LoadSceneNow(path, engine::LoadSceneMode::Additive);
-        Scenes().GetSceneAt(0).Root(0).GetComponentInChildren<SceneLevelsProvider>();
         SceneLevelsProvider* provider = nullptr;
         for (size_t i = 0; i < Scenes().GetSceneAt(0).RootCount() && !provider; ++i)
             provider = Scenes().GetSceneAt(0).Root(i).GetComponentInChildren<SceneLevelsProvider>(true);
@@ -199,10 +212,11 @@ protected:
             if (!o.ActiveInHierarchy()) continue;
             o.GetComponents(colliders);
             if (auto* c = o.GetComponent<engine::CharacterController>()) runner = c;
-            if (o.CompareTag("Finish")) finishLines.push_back(&o);
         }
         colliders.erase(std::remove_if(colliders.begin(), colliders.end(), [](Collider* c) { return !c->Enabled(); }),
                         colliders.end());
+        for (Collider* c : colliders)
+            if (c->Owner().CompareTag("Finish")) finishLines.push_back(c);
         ASSERT_NE(runner, nullptr) << "no runner";
     }
 
@@ -225,27 +239,27 @@ protected:
         for (Collider* c : colliders)
             if (c->Owner().CompareTag("Obstacle")) deadly.push_back(c);
         const float reach = runner->Center().y + runner->Height() / 2;
-        std::vector<Area> sweeps(deadly.size(), Area{1e9f, -1e9f, 1e9f, -1e9f});
+        std::vector<Sweep> sweeps(deadly.size());
         const int frames = static_cast<int>(std::ceil((ObstacleCycle() + 0.2f) / kFrame));
         for (int f = 0; f <= frames; ++f) {
-            for (size_t i = 0; i < deadly.size(); ++i) {
-                const Bounds b = deadly[i]->GetBounds();
-                if (b.Min().y < reach) Grow(sweeps[i], b);
-            }
+            for (size_t i = 0; i < deadly.size(); ++i)
+                if (Furthest(*deadly[i], {0, -1, 0}).y < reach) sweeps[i].Add(*deadly[i]);
             Step(1, kFrame);
         }
-        sweeps.erase(std::remove_if(sweeps.begin(), sweeps.end(), [](const Area& a) { return a.x0 > a.x1; }),
-                     sweeps.end());
-        return sweeps;
+        std::vector<Area> covered;
+        for (const Sweep& s : sweeps)
+            if (!s.Empty()) covered.push_back(s.Covered());
+        return covered;
     }
 
-    float FinishZ() const { return finishLines.front()->GetTransform().Position().z; }
+    // Where the runner meets the finish line's trigger.
+    float FinishZ() const { return finishLines.front()->GetBounds().center.z; }
 
     std::string path;
     engine::Scene* level = nullptr;
     engine::CharacterController* runner = nullptr;
     std::vector<Collider*> colliders;
-    std::vector<SceneObject*> finishLines;
+    std::vector<Collider*> finishLines;
 };
 
 TEST(LevelsBuildList, NamesTheMainSceneAndAtLeastTwelveLevels) {
@@ -317,21 +331,21 @@ TEST_P(LevelsTest, CarefulPlayerReachesTheFinishWithAFullBar) {
         });
         EXPECT_TRUE(straightBlocked) << "a runner that never steers reaches the finish";
     }
+    // Obstacles side by side across the track make one row.
     std::vector<std::pair<float, float>> spans;
     for (const Area& a : sweeps) spans.emplace_back(a.z0, a.z1);
     float clearFrom = 0;
-    for (const auto& row : Merge(spans, kMinClearTrack)) {
+    for (const auto& row : Merge(spans, 0)) {
         EXPECT_GE(row.first - clearFrom, kMinClearTrack) << "obstacles crowd the track before z " << row.first;
         clearFrom = row.second;
-    }
-    for (const auto& row : Merge(spans, 0)) {
-        SCOPED_TRACE("obstacles from z " + std::to_string(row.first));
     }
 
     int furthest = 0, best = 0;
     const bool winnable = LaneModel(finish, halfWidth, sweeps, gains).FullBarReachable(furthest, best);
-    EXPECT_TRUE(winnable) << "safe paths reach z " << furthest << "; the best bar at the finish is "
-                          << best / static_cast<float>(kFullBar);
+    if (best < 0)
+        ADD_FAILURE() << "no safe path: the furthest any reaches is z " << furthest;
+    else
+        EXPECT_TRUE(winnable) << "the best bar a safe path brings to the finish is " << best / static_cast<float>(kFullBar);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelsTest, testing::Range(1, LevelCount() + 1),
