@@ -15,7 +15,7 @@ Obstacle reach (what each placement blocks, for a runner 0.7 units wide):
   pendulum()               swings 20 degrees either way over the middle three lanes
   saw(side)                runs across the left or right half (the middle lane included)
   saw(side, reach=x)       runs from the rail on that side to x
-  lane_saw(x)              runs 6 units along one lane
+  saw_gate()               two short saws from the rails, the middle lane open between them
 """
 import json
 import pathlib
@@ -33,7 +33,7 @@ MIN_CLEAR_TRACK = 12        # of obstacle-free track before every obstacle
 FOG = {"type": "Fog", "color": "#F6C99A", "startDistance": 35, "endDistance": 170}
 
 # Sweep half-depths along z, for the clear-track rule.
-DEPTH = {"block": 0.5, "blade": 1.75, "pendulum": 0.7, "saw": 0.85, "lane_saw": 3.9}
+DEPTH = {"block": 0.5, "blade": 1.75, "pendulum": 0.7, "saw": 0.85}
 
 
 # ---- placements --------------------------------------------------------------------------
@@ -72,8 +72,9 @@ def saw(side, z, reach=0.0, travel=1.8):
     return [("saw", {"side": side, "reach": reach, "travel": travel}, 0, z)]
 
 
-def lane_saw(x, z, travel=1.6):
-    return [("lane_saw", {"travel": travel}, x, z)]
+def saw_gate(z, travel=1.0):
+    """Two short saws from the rails, one behind the other, leaving the middle lane open."""
+    return [saw("left", z, reach=-1.5, travel=travel), saw("right", z + 1.5, reach=1.5, travel=travel)]
 
 
 # ---- the levels ----------------------------------------------------------------------------
@@ -143,16 +144,16 @@ LEVELS = [
           fire(D, 290, 4), block(-1.5, 304),
           fire(E, 312, 3), pendulum(324, swing=0.9),
           ),
-    level(5, "saws: blades running across one half of the track, or along one lane", 358,
-          "Fire on the half each saw leaves free, between the lane saws",
+    level(5, "saws: blades running across half the track or less, and a saw gate", 358,
+          "Fire on the side each saw leaves free, through the middle of the saw gate",
           fire(C, 18, 4),
           fire(E, 30, 6), water(A, 34, 4), saw("left", 46),
           fire(B, 64, 6), saw("right", 80),
           portals(102),
-          fire(B, 112, 5), water(D, 112, 5), lane_saw(C, 126),
+          fire(B, 112, 5), water(D, 112, 5), saw("right", 126, reach=1.5, travel=1.0),
           fire(A, 142, 5), saw("left", 156, reach=-1.5, travel=1.2),
           fire(C, 166, 3), fire(E, 172, 5), pendulum(186),
-          water(C, 200, 3), fire(C, 214, 5), lane_saw(B, 224), lane_saw(D, 224),
+          water(C, 200, 3), fire(C, 214, 5), *saw_gate(224),
           portals(246),
           fire(B, 258, 5), saw("right", 272, travel=1.5),
           fire(E, 286, 5), water(A, 286, 5), blade(C, 300),
@@ -199,27 +200,27 @@ LEVELS = [
           fire(B, 64, 4), water(E, 66, 4), saw("right", 80, travel=1.4),
           fire(A, 92, 4), pendulum(104, swing=1.0), portals(124),
           fire(D, 134, 5), saw("left", 148), pendulum(164),
-          fire(E, 170, 5), lane_saw(C, 186), water(C, 198, 3),
+          fire(E, 170, 5), saw("left", 186), water(C, 198, 3),
           fire(B, 198, 5), saw("right", 214, travel=1.4), pendulum(230),
           portals(252),
           fire(A, 262, 5), water(B, 262, 4), saw("left", 276, reach=-1.5, travel=1.0),
           fire(D, 284, 4), pendulum(296, swing=0.9),
-          fire(E, 310, 4), saw("left", 324, travel=1.4), lane_saw(D, 344), lane_saw(A, 344),
+          fire(E, 310, 4), saw("left", 324, travel=1.4), *saw_gate(344),
           fire(B, 352, 5), pendulum(370, swing=0.9), fire(E, 376, 4), saw("left", 392, travel=1.3),
           ),
-    level(9, "lane saws and gate chains: four Fire gates for a straight full bar, saws on the way", 418,
-          "the Fire gate of every pair, dodging the lane saws; or the Fire rows on the left",
+    level(9, "saw gates and gate chains: four Fire gates for a straight full bar, saws on the way", 418,
+          "the Fire gate of every pair, through the saw gates; or the Fire rows",
           fire(C, 16, 4),
-          portals(34), lane_saw(B, 52), lane_saw(D, 52),
+          portals(34), *saw_gate(52),
           fire(A, 62, 5), water(C, 62, 5), portals(84),
-          block(-2.5, 100), fire(C, 106, 4), lane_saw(C, 126),
+          block(-2.5, 100), fire(C, 106, 4), saw("right", 126, reach=1.5, travel=1.0),
           fire(B, 122, 4), portals(148), water(C, 152, 3),
-          saw("right", 166), fire(A, 170, 4), lane_saw(B, 190),
+          saw("right", 166), fire(A, 170, 4), saw("right", 190, reach=-1.0),
           fire(A, 192, 3), portals(212, "right"), pendulum(228),
-          fire(E, 232, 5), water(D, 234, 4), lane_saw(E, 256),
+          fire(E, 232, 5), water(D, 234, 4), saw("right", 256, reach=1.5, travel=1.0),
           fire(C, 252, 4), block(-2.5, 276), block(2.5, 276),
           fire(C, 282, 4), portals(296), blade(-3, 310, to=-0.8),
-          fire(E, 320, 4), lane_saw(D, 340), lane_saw(B, 340), water(C, 352, 3),
+          fire(E, 320, 4), *saw_gate(340), water(C, 352, 3),
           fire(A, 352, 4), saw("left", 370, reach=-1.5, travel=1.2), portals(386), fire(D, 392, 4), block(-1.5, 406),
           ),
     level(10, "everything in turn, with the elements swapping sides", 438,
@@ -229,11 +230,11 @@ LEVELS = [
           portals(62, "right"), water(A, 70, 4), blade(3, 84, to=0.8),
           water(A, 90, 4), fire(B, 92, 3), pendulum(106),
           water(E, 114, 4), saw("left", 128), water(D, 136, 4),
-          lane_saw(C, 154), water(B, 148, 5), fire(D, 150, 4),
+          saw("right", 154, reach=0.0), water(B, 148, 5), fire(D, 150, 4),
           portals(176), block(-2.5, 190), block(2.5, 190), water(C, 186, 4),
           fire(C, 200, 3), water(E, 198, 5), blade(-2.5, 214, to=0),
           water(E, 226, 4), saw("right", 240, reach=1.5, travel=1.0), pendulum(256),
-          water(A, 262, 5), fire(B, 264, 4), lane_saw(A, 280),
+          water(A, 262, 5), fire(B, 264, 4), saw("left", 284, reach=-1.5, travel=1.0),
           water(B, 290, 4), portals(302), blade(-3, 318), blade(3, 318),
           water(C, 324, 4), saw("right", 338, travel=1.4), water(A, 344, 4), pendulum(358),
           water(E, 366, 4), block(C, 380), fire(A, 378, 4),
@@ -247,14 +248,14 @@ LEVELS = [
           fire(D, 72, 4), water(E, 72, 4), portals(88), saw("right", 102),
           fire(A, 108, 4), water(B, 108, 4), pendulum(122),
           fire(E, 130, 5), water(D, 132, 4), block(-1.5, 144),
-          across(154, water=[C, D], fire=[E]), lane_saw(D, 168), fire(E, 160, 4), water(C, 162, 4),
+          across(154, water=[C, D], fire=[E]), saw("left", 168, reach=1.5), fire(E, 160, 4), water(C, 162, 4),
           fire(E, 178, 3), blade(-2.5, 190, to=0), portals(206, "right"),
           fire(D, 214, 4), water(E, 214, 4), block(-2.5, 226), block(2.5, 226), fire(C, 228, 3),
           water(C, 236, 3), fire(B, 236, 4), saw("right", 248, travel=1.3),
           fire(A, 256, 4), water(B, 258, 3), pendulum(270, swing=0.9),
           fire(E, 278, 4), water(D, 278, 4), saw("left", 292, travel=1.3),
           fire(D, 300, 4), blade(3, 314, to=0.8), fire(A, 320, 4), water(C, 320, 4),
-          portals(340), lane_saw(A, 356), fire(B, 350, 4), water(C, 350, 4),
+          portals(340), saw("left", 356, reach=-1.5, travel=1.0), fire(C, 350, 4), water(B, 350, 4),
           pendulum(374, swing=0.9), fire(E, 378, 4), block(-2.5, 390), blade(3, 406, to=0.8),
           fire(A, 410, 4), water(C, 412, 3), saw("left", 426, reach=-1.5, travel=1.0), fire(D, 432, 4), block(C, 446),
           ),
@@ -264,17 +265,17 @@ LEVELS = [
           fire(B, 26, 4), water(C, 26, 4), block(2.5, 38), blade(-3, 38),
           fire(C, 48, 4), pendulum(58, swing=1.0),
           fire(E, 66, 4), water(D, 66, 4), saw("left", 78),
-          portals(94), lane_saw(B, 110), water(A, 106, 3),
+          portals(94), saw("left", 110, reach=-1.5, travel=0.9), water(A, 106, 3),
           fire(C, 104, 4), block(-2.5, 128), blade(3, 128),
           fire(C, 132, 4), water(B, 132, 4), blade(3, 144, to=0.8),
           fire(A, 148, 4), saw("left", 162, reach=-1.5, travel=0.9), fire(C, 168, 3), pendulum(178, swing=0.9),
           fire(E, 182, 4), water(D, 182, 4), block(-1.5, 196),
-          portals(212, "right"), lane_saw(C, 228), fire(D, 220, 4), water(E, 220, 4),
+          portals(212, "right"), saw("left", 228), fire(D, 220, 4), water(E, 220, 4),
           saw("right", 246, travel=1.2), fire(B, 240, 4), water(A, 242, 3),
           fire(A, 254, 3), blade(-2.5, 266, to=0, slide=1.6), fire(E, 264, 4),
           pendulum(282, swing=0.8), fire(A, 284, 4), block(-2.5, 298), block(2.5, 298), fire(C, 302, 3),
           water(C, 308, 3), fire(D, 308, 4), saw("left", 320, travel=1.2),
-          fire(D, 328, 4), portals(340), lane_saw(E, 356), water(D, 350, 4),
+          fire(D, 328, 4), portals(340), saw("right", 356, reach=1.5, travel=0.9), water(D, 350, 4),
           fire(B, 352, 4), block(C, 374), fire(A, 366, 4), blade(3, 390, to=0.8),
           fire(A, 392, 4), water(B, 392, 3), pendulum(406, swing=0.8),
           fire(A, 410, 4), saw("right", 422, travel=1.1), block(2.5, 438), blade(-3, 438),
@@ -341,8 +342,6 @@ def place_item(scene, item):
         obj_id = scene.place("saw", "obstacle_saw", 0, z, rotation=180 if data["side"] == "right" else None,
                              overrides=overrides)
         overrides["ObstacleSaw"]["endPosition"] = scene.marker(obj_id, data["reach"], z)
-    elif kind == "lane_saw":
-        scene.place("saw", "obstacle_saw", x, z, rotation=90, overrides={"ObstacleSaw": {"moveTime": data["travel"]}})
     else:
         raise ValueError(f"unknown placement {kind}")
 
