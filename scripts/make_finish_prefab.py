@@ -99,11 +99,18 @@ def label(objects):
                            components=[renderer("cube", LABEL_LETTERS, emission="#5A3A00")]))
 
 
+# The wall's own trigger lies behind the bricks, further than the flying boss travels between
+# two physics steps (2.6 units at its fastest crash): the boss has touched the bricks in its
+# path, which knocks them on down the track, before the wall hears of it and the boss goes limp
+# (a limp boss has no collider left to touch them with).
+WALL_TRIGGER_BEHIND = 2.9
+
+
 def wall(objects):
     objects.append(obj("wall", "finale", [0, WALL_CENTRE_Y, 71], name="Wall", comment=(
         "The finale moves it along local z from 71 to 477; the blast centre is its origin, mid-wall."),
         components=[
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [8, 6, 1.2]},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, WALL_TRIGGER_BEHIND], "size": [8, 6, 1]},
             {"type": "Wall", "minZ": 71, "maxZ": 477, "wallFx": "impact", "windLines": "wind",
              "textWall": "label"}]))
     for row in range(BRICK_ROWS):
@@ -236,13 +243,14 @@ def boss_looks(objects):
 def boss(objects):
     """The boss at z 12 facing the runner. Only the main collider (on the root) carries the tag
     "Boss"; the rig's bones below "Rig" lie on the "Ragdoll" layer and stay kinematic with their
-    colliders off until the crash."""
+    colliders off until the crash. The main collider covers the boss's front half (chest and
+    fists, towards the runner), so it stays clear of the first finish segment until it flies."""
     objects.append(obj("boss", "finish", [0, 0, 12], name="Boss", tag="Boss", rotation=[0, 180, 0], comment=(
         "Knocked along world +z by the dragon; the main collider sweeps the wall's bricks and the finish "
         "segments while the tween carries it."),
         components=[
             {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.8, 0.45], "size": [2.6, 3.6, 1.6]},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.8, 0.65], "size": [2.6, 3.6, 1.2]},
             {"type": "Animator", "controller": "animations/boss.json"},
             {"type": "Boss", "anim": "boss", "ragdoll": "bossRig", "mainCollider": "boss", "windLines": "bossWind"}]))
     objects.append(obj("bossRig", "boss", [0, 0, 0], name="Rig", layer="Ragdoll", components=[

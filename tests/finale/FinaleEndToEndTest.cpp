@@ -1,4 +1,5 @@
 // The whole finale: the dragon's flight, the boss's launch, the wall and the won level.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
         EXPECT_EQ(wallHits, 1);
         EXPECT_TRUE(AllBricksLoose(*wall));
         EXPECT_TRUE(boss->ragdoll->isRagdollEnabled);
+        // The boss reached the bricks in its path before it went limp: they are knocked on
+        // down the track.
+        float furthestBrick = 0;
+        for (const auto& brick : wall->bricks) furthestBrick = std::max(furthestBrick, brick->GetTransform().Position().z);
+        EXPECT_GT(furthestBrick, wall->GetTransform().Position().z + 5);
         EXPECT_NEAR(crashed - launched, (1 + 3 * power) * 0.6, (1 + 3 * power) * 0.25);  // in the flight's last stretch
         EXPECT_EQ(wins, 1);
         EXPECT_EQ(losses, 0);
