@@ -2,17 +2,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <string>
 
+#include "AnalyticsReport.h"
+#include "ContentCheck.h"
 #include "Options.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ContentFingerprint.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputRecording.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -53,6 +61,44 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole of a small file, or "" when there is none.
+std::string ReadSmallFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
+}
+
+// Sets up a run from a recording: the scene and level it played and, in `data` (a fresh folder),
+// the saved record it started from. Returns the exit code to stop with, or nothing to go on.
+std::optional<int> PrepareReplay(const engine::InputPlayback& playback, const std::filesystem::path& contentFolder,
+                                 const std::filesystem::path& data, Options& options, std::string& levelPath) {
+    options.scene = playback.Property("scene");
+    if (!options.scene.empty() && !IsSceneName(options.scene)) {
+        std::fprintf(stderr, "element-run: --replay: the recording names no scene file: '%s'\n", options.scene.c_str());
+        return kExitBadArguments;
+    }
+    if (const std::string level = playback.Property("level"); !level.empty()) {
+        std::string error;
+        std::optional<std::string> checked = ContentFilePath(contentFolder, level, error);
+        if (!checked) {
+            std::fprintf(stderr, "element-run: --replay: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+        levelPath = *checked;
+    }
+    if (const std::string prefs = playback.Property("prefs"); !prefs.empty()) {
+        std::ofstream out(data / std::string(engine::PreferenceStore::kFileName), std::ios::binary);
+        out << prefs;
+        if (!out.flush()) {
+            std::fprintf(stderr, "storage error: cannot write the recording's saved record to %s\n", data.string().c_str());
+            return kExitStorageError;
+        }
+    }
+    engine::Screen::SetSize(playback.ScreenWidth(), playback.ScreenHeight());
+    return std::nullopt;
+}
+
 // The level-playing provider of the main scene, or null.
 SceneLevelsProvider* FindLevelsProvider(const engine::Scene& scene) {
     for (size_t i = 0; i < scene.RootCount(); ++i)
@@ -65,6 +111,36 @@ int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);
+    if (options.check) return RunContentCheck(ContentFolder(options));
+    if (options.report) {
+        const std::filesystem::path dataDir =
+            options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
+            return kExitBadArguments;
+        }
+        return RunAnalyticsReport(dataDir);
+    }
+    // A replay is checked whole before anything runs, and runs without a window.
+    std::optional<engine::InputPlayback> playback;
+    std::string contentFingerprint;
+    if (!options.replay.empty() || !options.record.empty()) {
+        try {
+            contentFingerprint = engine::ContentFingerprint(ContentFolder(options));
+        } catch (const engine::ContentError& e) {
+            std::fprintf(stderr, "content error: %s\n", e.what());
+            return kExitContentError;
+        }
+    }
+    if (!options.replay.empty()) {
+        std::string error;
+        playback = engine::InputPlayback::Load(options.replay, contentFingerprint, error);
+        if (!playback) {
+            std::fprintf(stderr, "element-run: --replay refused: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+        options.headless = true;
+    }
     if (options.headless && !options.screenshot.empty()) {
         std::fprintf(stderr, "element-run: --screenshot needs a window; drop --headless (use xvfb-run without a display)\n");
         return kExitBadArguments;
@@ -100,14 +176,19 @@ int main(int argc, char** argv) {
 
     // Playing a level file keeps the record and analytics of the run in a folder of its own, so
     // the player's own are left as they were. The folder outlives the runtime.
+    // A replay starts from the recording's saved record, in such a folder too.
     std::unique_ptr<TemporaryFolder> levelData;
-    if (!levelPath.empty()) {
+    if (!levelPath.empty() || playback) {
         levelData = std::make_unique<TemporaryFolder>();
         if (levelData->Path().empty()) {
-            std::fprintf(stderr, "storage error: cannot create a temporary data folder for --level\n");
+            std::fprintf(stderr, "storage error: cannot create a temporary data folder for %s\n",
+                         playback ? "--replay" : "--level");
             return kExitStorageError;
         }
     }
+    if (playback)
+        if (auto exitCode = PrepareReplay(*playback, ContentFolder(options), levelData->Path(), options, levelPath))
+            return *exitCode;
     engine::Runtime runtime(ContentFolder(options));
     std::filesystem::path dataDir = levelData                  ? levelData->Path()
                                     : options.dataDir.empty() ? engine::DefaultDataDirectory()
@@ -117,7 +198,21 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     runtime.SetDataDirectory(dataDir);
-    try {
+    // The recording starts with what the run depends on besides its input: the scene and level
+    // played and the saved record as it stands before the game reads it.
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!options.record.empty()) {
+        const engine::InputRecorder::Properties properties = {
+            {"scene", options.scene},
+            {"level", levelPath},
+            {"prefs", ReadSmallFile(dataDir / std::string(engine::PreferenceStore::kFileName))}};
+        std::string error;
+        recorder = engine::InputRecorder::Create(options.record, contentFingerprint, properties, error);
+        if (!recorder) {
+            std::fprintf(stderr, "element-run: --record: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+    }    try {
         // Opened now so an unwritable or already used data folder stops the game before play.
         runtime.GetSystem<engine::PreferenceStore>();
     } catch (const engine::StorageError& e) {
@@ -148,18 +243,35 @@ int main(int argc, char** argv) {
         return kExitContentError;
     }
 
+    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+    if (recorder) input.SetRecorder(recorder.get());
+    int exitCode = 0;
     try {
-        if (window) {
+        if (playback) {
+            const long frames = options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();
+            long run = 0;
+            for (; run < frames && !runtime.quitRequested; ++run) runtime.Frame(playback->Queue(run, input));
+            std::printf("replayed %ld of %ld frames from %s\n", run, playback->FrameCount(), options.replay.c_str());
+        } else if (window) {
             // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
             const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
-            return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
+            if (!window->Run(runtime, options.frames, frameSeconds, options.screenshot)) exitCode = kExitBadArguments;
+        } else {
+            engine::HeadlessBackend backend(options.fixedDt);
+            backend.Run(runtime, options.frames);
         }
-        engine::HeadlessBackend backend(options.fixedDt);
-        backend.Run(runtime, options.frames);
     } catch (const engine::ContentError& e) {
         // Content read during play (a prefab or an animation first used) failed.
         std::fprintf(stderr, "content error: %s\n", e.what());
-        return kExitContentError;
+        exitCode = kExitContentError;
     }
-    return 0;
+    if (recorder) {
+        input.SetRecorder(nullptr);
+        std::string error;
+        if (!recorder->Finish(error)) {
+            std::fprintf(stderr, "storage error: --record: %s\n", error.c_str());
+            return kExitStorageError;
+        }
+    }
+    return exitCode;
 }
