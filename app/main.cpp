@@ -2,15 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <memory>
 #include <string>
 
 #include "AnalyticsReport.h"
 #include "ContentCheck.h"
 #include "Options.h"
+#include "RunRecording.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/ContentFingerprint.h"
 #include "engine/audio/Audio.h"
@@ -19,7 +18,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Screen.h"
 #include "engine/input/InputRecording.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
@@ -60,44 +58,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// The whole of a small file, or "" when there is none.
-std::string ReadSmallFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return in ? text.str() : std::string();
-}
-
-// Sets up a run from a recording: the scene and level it played and, in `data` (a fresh folder),
-// the saved record it started from. Returns the exit code to stop with, or nothing to go on.
-std::optional<int> PrepareReplay(const engine::InputPlayback& playback, const std::filesystem::path& contentFolder,
-                                 const std::filesystem::path& data, Options& options, std::string& levelPath) {
-    options.scene = playback.Property("scene");
-    if (!options.scene.empty() && !IsSceneName(options.scene)) {
-        std::fprintf(stderr, "element-run: --replay: the recording names no scene file: '%s'\n", options.scene.c_str());
-        return kExitBadArguments;
-    }
-    if (const std::string level = playback.Property("level"); !level.empty()) {
-        std::string error;
-        std::optional<std::string> checked = ContentFilePath(contentFolder, level, error);
-        if (!checked) {
-            std::fprintf(stderr, "element-run: --replay: %s\n", error.c_str());
-            return kExitBadArguments;
-        }
-        levelPath = *checked;
-    }
-    if (const std::string prefs = playback.Property("prefs"); !prefs.empty()) {
-        std::ofstream out(data / std::string(engine::PreferenceStore::kFileName), std::ios::binary);
-        out << prefs;
-        if (!out.flush()) {
-            std::fprintf(stderr, "storage error: cannot write the recording's saved record to %s\n", data.string().c_str());
-            return kExitStorageError;
-        }
-    }
-    engine::Screen::SetSize(playback.ScreenWidth(), playback.ScreenHeight());
-    return std::nullopt;
-}
 
 // The level-playing provider of the main scene, or null.
 SceneLevelsProvider* FindLevelsProvider(const engine::Scene& scene) {
@@ -186,9 +146,18 @@ int main(int argc, char** argv) {
             return kExitStorageError;
         }
     }
-    if (playback)
-        if (auto exitCode = PrepareReplay(*playback, ContentFolder(options), levelData->Path(), options, levelPath))
-            return *exitCode;
+    if (playback) {
+        std::string error;
+        switch (PrepareReplay(*playback, ContentFolder(options), levelData->Path(), options, levelPath, error)) {
+            case ReplaySetup::Ready: break;
+            case ReplaySetup::BadRecording:
+                std::fprintf(stderr, "element-run: --replay: %s\n", error.c_str());
+                return kExitBadArguments;
+            case ReplaySetup::StorageError:
+                std::fprintf(stderr, "storage error: --replay: %s\n", error.c_str());
+                return kExitStorageError;
+        }
+    }
     engine::Runtime runtime(ContentFolder(options));
     std::filesystem::path dataDir = levelData                  ? levelData->Path()
                                     : options.dataDir.empty() ? engine::DefaultDataDirectory()
@@ -198,16 +167,12 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     runtime.SetDataDirectory(dataDir);
-    // The recording starts with what the run depends on besides its input: the scene and level
-    // played and the saved record as it stands before the game reads it.
+    // Made before the game reads the saved record, which the recording keeps.
     std::unique_ptr<engine::InputRecorder> recorder;
     if (!options.record.empty()) {
-        const engine::InputRecorder::Properties properties = {
-            {"scene", options.scene},
-            {"level", levelPath},
-            {"prefs", ReadSmallFile(dataDir / std::string(engine::PreferenceStore::kFileName))}};
         std::string error;
-        recorder = engine::InputRecorder::Create(options.record, contentFingerprint, properties, error);
+        recorder = engine::InputRecorder::Create(options.record, contentFingerprint,
+                                                 RecordingProperties(options, levelPath, dataDir), error);
         if (!recorder) {
             std::fprintf(stderr, "element-run: --record: %s\n", error.c_str());
             return kExitBadArguments;
