@@ -214,6 +214,10 @@ TEST_F(ReplayCommandTest, ARecordedRunReplaysInFullFromItsSavedRecordAndLeavesTh
     now << after.rdbuf();
     EXPECT_EQ(now.str(), before.str());
     EXPECT_EQ(RunGame("--replay " + file + " --record " + file).status, 2) << "one or the other";
+    RunResult nowhere = RunGame("--headless --frames 1 --data-dir " + data.Path().string() + " --record " +
+                                (files.Path() / "no" / "such" / "folder" / "run.rec").string());
+    EXPECT_EQ(nowhere.status, 2) << nowhere.output;
+    EXPECT_TRUE(Contains(nowhere.output, "--record: cannot create")) << nowhere.output;
 }
 
 TEST_F(ReplayCommandTest, ATruncatedOrForeignRecordingIsRefusedWithExit2) {
