@@ -5,7 +5,7 @@ The finish track and the brick wall are long, regular lists of objects, so they 
 here rather than written by hand; edit the values below and run the script again.
 
 Layout (the prefab's local z; the level places the prefab's origin on its finish line):
-  z 0   the finish line: a checkered strip under a checkered banner;
+  z 0   the finish line: a checkered strip between two flags;
   z 2   the finish point, tagged "Finish": its trigger reaches back over the line, and the runner
         glides to the trigger's own place, so it stops 2 units beyond the line;
   z 12  the boss, facing the runner, and "Finale": the boss's start, parent of the finish track
@@ -141,8 +141,8 @@ def wall(objects):
 
 
 def finish_line(objects):
-    """The checkered strip across the track, a banner of the same checks above it on two posts,
-    and the finish point 2 units beyond, whose trigger covers the line."""
+    """The checkered strip across the track, a checkered flag on a post at either end, and the
+    finish point 2 units beyond, whose trigger covers the line."""
     objects.append(obj("finishLine", "finish", [0, 0, 0], name="Finish Line"))
     columns, rows, tile = 16, 2, 0.5
     for row in range(rows):
@@ -151,19 +151,19 @@ def finish_line(objects):
             z = (row - (rows - 1) / 2) * tile
             objects.append(obj(f"check{row}{column:02d}", "finishLine", [x, 0.015, z], name=f"Check {row}-{column}",
                                scale=[tile, 0.03, tile], components=[renderer("cube", CHECKER[(row + column) % 2])]))
-    for side in (-1, 1):
-        objects.append(obj(f"post{'L' if side < 0 else 'R'}", "finishLine", [side * 4.35, 2.6, 0],
-                           name=f"Post {'L' if side < 0 else 'R'}", scale=[0.3, 2.6, 0.3],
-                           components=[renderer("cylinder", POST)]))
-    banner_rows, banner_tile = 2, 0.55
-    banner_columns = 16
-    for row in range(banner_rows):
-        for column in range(banner_columns):
-            x = (column - (banner_columns - 1) / 2) * banner_tile
-            y = 5.0 + (row - (banner_rows - 1) / 2) * banner_tile
-            objects.append(obj(f"banner{row}{column:02d}", "finishLine", [x, y, 0], name=f"Banner {row}-{column}",
-                               scale=[banner_tile, banner_tile, 0.12],
-                               components=[renderer("cube", CHECKER[(row + column) % 2])]))
+    # Short posts with checkered flags outside the rails: nothing stands between the camera and
+    # the runner, its dragon and the boss once the runner waits on the finish point.
+    flag_columns, flag_rows, flag_tile = 3, 2, 0.36
+    for side, tag in ((-1, "L"), (1, "R")):
+        objects.append(obj(f"post{tag}", "finishLine", [side * 4.45, 1.3, 0], name=f"Post {tag}",
+                           scale=[0.16, 1.3, 0.16], components=[renderer("cylinder", POST)]))
+        for row in range(flag_rows):
+            for column in range(flag_columns):
+                x = side * (4.45 + 0.08 + flag_tile * (column + 0.5))
+                y = 2.6 - flag_tile * (row + 0.5)
+                objects.append(obj(f"flag{tag}{row}{column}", "finishLine", [x, y, 0], name=f"Flag {tag} {row}-{column}",
+                                   scale=[flag_tile, flag_tile, 0.05],
+                                   components=[renderer("cube", CHECKER[(row + column) % 2])]))
     objects.append(obj("finishPoint", "finish", [0, 0, 2], name="Finish Point", tag="Finish", comment=(
         "The runner glides to this object's place, 2 units beyond the line its trigger lies on."),
         components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, -2], "size": [8, 3, 1]}]))

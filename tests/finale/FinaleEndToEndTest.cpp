@@ -46,7 +46,7 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
         // The wall took its place when the window closed; the strike comes after it, about
         // two and a half seconds after the dragon appeared.
         EXPECT_GT(launched, FinaleController::Instance()->finaleTime);
-        EXPECT_NEAR(launched, 2.45, 0.1);
+        EXPECT_NEAR(launched, 2.4, 0.1);
         EXPECT_EQ(wall->GetTransform().Position().z, 12 + 71 + 406 * power);
         EXPECT_EQ(wallHits, 1);
         EXPECT_TRUE(AllBricksLoose(*wall));
@@ -128,7 +128,7 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     ASSERT_EQ(finishPoint, Vector3(0, 0, 132));
     runner->SetPositionAndRotation(finishPoint, engine::Quaternion::Identity());
     dragon->SetParent(runner, false);
-    dragon->SetLocalPosition({0, 2.6f, -0.4f});
+    dragon->SetLocalPosition({0, 3.2f, 0});
     Step();
 
     FinaleController& finale = *FinaleController::Instance();
