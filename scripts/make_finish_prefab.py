@@ -76,6 +76,10 @@ def track(objects):
              "size": [8, 1, SEGMENT_LENGTH * SEGMENTS]},
             {"type": "FinishMain", "finishSegments": ids, "platformGradient": PLATFORM_GRADIENT,
              "colorGradient": ACTIVE_GRADIENT, "startPosZ": first, "endPosZ": last}]))
+    objects.append(obj("ground", "track", [0, 0, 0], name="Ground", tag="Ground", comment=(
+        "A thin trigger on the track's surface: the boss's falling bones stop being pulled down once they touch it."),
+        components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.1, SEGMENT_LENGTH * SEGMENTS / 2],
+                     "size": [8, 0.4, SEGMENT_LENGTH * SEGMENTS]}]))
     for i, id_ in enumerate(ids):
         objects.append(obj(id_, "track", [0, 0, SEGMENT_LENGTH * (i + 0.5)], name=f"Segment {i:03d}", components=[
             renderer("finish_segment", EDGE_STONE, TRACK_STONE),

@@ -8,6 +8,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/SLS.h"
+#include "player/BodyParts.h"
 #include "player/PlayerMovement.h"
 #include "player/RagdollHandler.h"
 #include "tests/finale/FinaleFixture.h"
@@ -70,6 +71,7 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
         EXPECT_GT(hips->Position().z, wall->GetTransform().Position().z - 3);
         EXPECT_GT(hips->Position().y, 0);
         EXPECT_LT(hips->Position().y, 2);
+        EXPECT_TRUE(hips->Owner().GetComponent<BodyParts>()->hitGround);
     }
 }
 
