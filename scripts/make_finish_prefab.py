@@ -105,8 +105,8 @@ def label(objects):
 
 # The wall's own trigger lies behind the bricks, further than the flying boss travels between
 # two physics steps (2.6 units at its fastest crash): the boss has touched the bricks in its
-# path, which knocks them on down the track, before the wall hears of it and the boss goes limp
-# (a limp boss has no collider left to touch them with).
+# path, which knocks them on down the track, before the wall hears of it and the boss goes limp,
+# switching off the one collider the bricks know it by.
 WALL_TRIGGER_BEHIND = 2.9
 
 
