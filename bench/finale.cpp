@@ -19,6 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletAllocator.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "finale/Boss.h"
@@ -57,13 +58,13 @@ Finale Prepare(engine::Runtime& runtime) {
     f.firstBrick = wall->bricks.front().Get();
     for (int i = 0; i < 3; ++i) f.Frame();
     f.boss->Dead();
-    const float wallZ = wall->GetTransform().Position().z;
+    // Up to the frame before the main collider reaches the wall's trigger: the wall hears of it
+    // in the first physics step after that move.
+    const engine::Collider& body = *f.boss->mainCollider;
+    const float wallFace = wall->GetComponent<engine::Collider>()->GetBounds().Min().z;
     float lastStep = 0;
-    while (true) {
+    while (body.GetBounds().Max().z + lastStep < wallFace) {
         const float z = f.boss->GetTransform().Position().z;
-        // The boss's front reaches the wall's face at 0.95 units short of the wall; the wall hears
-        // of it in the first physics step after the move.
-        if (z + lastStep + 0.95f >= wallZ) break;
         f.Frame();
         lastStep = f.boss->GetTransform().Position().z - z;
     }

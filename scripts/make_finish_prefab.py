@@ -5,7 +5,7 @@ The finish track and the brick wall are long, regular lists of objects, so they 
 here rather than written by hand; edit the values below and run the script again.
 
 Layout (the prefab's local z; the level places the prefab's origin on its finish line):
-  z 0   the finish line: a checkered strip under a checkered banner;
+  z 0   the finish line: a checkered strip between two flags;
   z 2   the finish point, tagged "Finish": its trigger reaches back over the line, and the runner
         glides to the trigger's own place, so it stops 2 units beyond the line;
   z 12  the boss, facing the runner, and "Finale": the boss's start, parent of the finish track
@@ -76,6 +76,10 @@ def track(objects):
              "size": [8, 1, SEGMENT_LENGTH * SEGMENTS]},
             {"type": "FinishMain", "finishSegments": ids, "platformGradient": PLATFORM_GRADIENT,
              "colorGradient": ACTIVE_GRADIENT, "startPosZ": first, "endPosZ": last}]))
+    objects.append(obj("ground", "track", [0, 0, 0], name="Ground", tag="Ground", comment=(
+        "A thin trigger on the track's surface: the boss's falling bones stop being pulled down once they touch it."),
+        components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.1, SEGMENT_LENGTH * SEGMENTS / 2],
+                     "size": [8, 0.4, SEGMENT_LENGTH * SEGMENTS]}]))
     for i, id_ in enumerate(ids):
         objects.append(obj(id_, "track", [0, 0, SEGMENT_LENGTH * (i + 0.5)], name=f"Segment {i:03d}", components=[
             renderer("finish_segment", EDGE_STONE, TRACK_STONE),
@@ -99,11 +103,18 @@ def label(objects):
                            components=[renderer("cube", LABEL_LETTERS, emission="#5A3A00")]))
 
 
+# The wall's own trigger lies behind the bricks, further than the flying boss travels between
+# two physics steps (2.6 units at its fastest crash): the boss has touched the bricks in its
+# path, which knocks them on down the track, before the wall hears of it and the boss goes limp,
+# switching off the one collider the bricks know it by.
+WALL_TRIGGER_BEHIND = 2.9
+
+
 def wall(objects):
     objects.append(obj("wall", "finale", [0, WALL_CENTRE_Y, 71], name="Wall", comment=(
         "The finale moves it along local z from 71 to 477; the blast centre is its origin, mid-wall."),
         components=[
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [8, 6, 1.2]},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, WALL_TRIGGER_BEHIND], "size": [8, 6, 1]},
             {"type": "Wall", "minZ": 71, "maxZ": 477, "wallFx": "impact", "windLines": "wind",
              "textWall": "label"}]))
     for row in range(BRICK_ROWS):
@@ -134,8 +145,8 @@ def wall(objects):
 
 
 def finish_line(objects):
-    """The checkered strip across the track, a banner of the same checks above it on two posts,
-    and the finish point 2 units beyond, whose trigger covers the line."""
+    """The checkered strip across the track, a checkered flag on a post at either end, and the
+    finish point 2 units beyond, whose trigger covers the line."""
     objects.append(obj("finishLine", "finish", [0, 0, 0], name="Finish Line"))
     columns, rows, tile = 16, 2, 0.5
     for row in range(rows):
@@ -144,19 +155,19 @@ def finish_line(objects):
             z = (row - (rows - 1) / 2) * tile
             objects.append(obj(f"check{row}{column:02d}", "finishLine", [x, 0.015, z], name=f"Check {row}-{column}",
                                scale=[tile, 0.03, tile], components=[renderer("cube", CHECKER[(row + column) % 2])]))
-    for side in (-1, 1):
-        objects.append(obj(f"post{'L' if side < 0 else 'R'}", "finishLine", [side * 4.35, 2.6, 0],
-                           name=f"Post {'L' if side < 0 else 'R'}", scale=[0.3, 2.6, 0.3],
-                           components=[renderer("cylinder", POST)]))
-    banner_rows, banner_tile = 2, 0.55
-    banner_columns = 16
-    for row in range(banner_rows):
-        for column in range(banner_columns):
-            x = (column - (banner_columns - 1) / 2) * banner_tile
-            y = 5.0 + (row - (banner_rows - 1) / 2) * banner_tile
-            objects.append(obj(f"banner{row}{column:02d}", "finishLine", [x, y, 0], name=f"Banner {row}-{column}",
-                               scale=[banner_tile, banner_tile, 0.12],
-                               components=[renderer("cube", CHECKER[(row + column) % 2])]))
+    # Short posts with checkered flags outside the rails: nothing stands between the camera and
+    # the runner, its dragon and the boss once the runner waits on the finish point.
+    flag_columns, flag_rows, flag_tile = 3, 2, 0.36
+    for side, tag in ((-1, "L"), (1, "R")):
+        objects.append(obj(f"post{tag}", "finishLine", [side * 4.45, 1.3, 0], name=f"Post {tag}",
+                           scale=[0.16, 1.3, 0.16], components=[renderer("cylinder", POST)]))
+        for row in range(flag_rows):
+            for column in range(flag_columns):
+                x = side * (4.45 + 0.08 + flag_tile * (column + 0.5))
+                y = 2.6 - flag_tile * (row + 0.5)
+                objects.append(obj(f"flag{tag}{row}{column}", "finishLine", [x, y, 0], name=f"Flag {tag} {row}-{column}",
+                                   scale=[flag_tile, flag_tile, 0.05],
+                                   components=[renderer("cube", CHECKER[(row + column) % 2])]))
     objects.append(obj("finishPoint", "finish", [0, 0, 2], name="Finish Point", tag="Finish", comment=(
         "The runner glides to this object's place, 2 units beyond the line its trigger lies on."),
         components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, -2], "size": [8, 3, 1]}]))
@@ -236,13 +247,14 @@ def boss_looks(objects):
 def boss(objects):
     """The boss at z 12 facing the runner. Only the main collider (on the root) carries the tag
     "Boss"; the rig's bones below "Rig" lie on the "Ragdoll" layer and stay kinematic with their
-    colliders off until the crash."""
+    colliders off until the crash. The main collider covers the boss's front half (chest and
+    fists, towards the runner), so it stays clear of the first finish segment until it flies."""
     objects.append(obj("boss", "finish", [0, 0, 12], name="Boss", tag="Boss", rotation=[0, 180, 0], comment=(
         "Knocked along world +z by the dragon; the main collider sweeps the wall's bricks and the finish "
         "segments while the tween carries it."),
         components=[
             {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.8, 0.45], "size": [2.6, 3.6, 1.6]},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.8, 0.65], "size": [2.6, 3.6, 1.2]},
             {"type": "Animator", "controller": "animations/boss.json"},
             {"type": "Boss", "anim": "boss", "ragdoll": "bossRig", "mainCollider": "boss", "windLines": "bossWind"}]))
     objects.append(obj("bossRig", "boss", [0, 0, 0], name="Rig", layer="Ragdoll", components=[

@@ -1,4 +1,5 @@
 // The whole finale: the dragon's flight, the boss's launch, the wall and the won level.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/SLS.h"
+#include "player/BodyParts.h"
 #include "player/PlayerMovement.h"
 #include "player/RagdollHandler.h"
 #include "tests/finale/FinaleFixture.h"
@@ -45,11 +47,16 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
         // The wall took its place when the window closed; the strike comes after it, about
         // two and a half seconds after the dragon appeared.
         EXPECT_GT(launched, FinaleController::Instance()->finaleTime);
-        EXPECT_NEAR(launched, 2.45, 0.1);
+        EXPECT_NEAR(launched, 2.4, 0.1);
         EXPECT_EQ(wall->GetTransform().Position().z, 12 + 71 + 406 * power);
         EXPECT_EQ(wallHits, 1);
         EXPECT_TRUE(AllBricksLoose(*wall));
         EXPECT_TRUE(boss->ragdoll->isRagdollEnabled);
+        // The boss reached the bricks in its path before it went limp: they are knocked on
+        // down the track.
+        float furthestBrick = 0;
+        for (const auto& brick : wall->bricks) furthestBrick = std::max(furthestBrick, brick->GetTransform().Position().z);
+        EXPECT_GT(furthestBrick, wall->GetTransform().Position().z + 5);
         EXPECT_NEAR(crashed - launched, (1 + 3 * power) * 0.6, (1 + 3 * power) * 0.25);  // in the flight's last stretch
         EXPECT_EQ(wins, 1);
         EXPECT_EQ(losses, 0);
@@ -64,6 +71,7 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
         EXPECT_GT(hips->Position().z, wall->GetTransform().Position().z - 3);
         EXPECT_GT(hips->Position().y, 0);
         EXPECT_LT(hips->Position().y, 2);
+        EXPECT_TRUE(hips->Owner().GetComponent<BodyParts>()->hitGround);
     }
 }
 
@@ -122,7 +130,7 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     ASSERT_EQ(finishPoint, Vector3(0, 0, 132));
     runner->SetPositionAndRotation(finishPoint, engine::Quaternion::Identity());
     dragon->SetParent(runner, false);
-    dragon->SetLocalPosition({0, 2.6f, -0.4f});
+    dragon->SetLocalPosition({0, 3.2f, 0});
     Step();
 
     FinaleController& finale = *FinaleController::Instance();

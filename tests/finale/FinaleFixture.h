@@ -37,7 +37,7 @@ protected:
           {"id": "finish", "prefab": "prefabs/finish.json"},
           {"id": "runner", "name": "Runner", "transform": {"position": [0, 0, 2]}},
           {"id": "dragon", "prefab": "prefabs/dragon.json", "parent": "runner", "active": false,
-           "transform": {"position": [0, 2.6, -0.4]}}
+           "transform": {"position": [0, 3.2, 0]}}
         ]})", "level.json");
         Step(3);  // first frames; the game reports the level's start
         boss = FindComponent<Boss>("Boss");
