@@ -77,9 +77,9 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
 
 namespace {
 
-// The game as it ships: the real main scene and its first level, the finish area placed beyond
-// the level's track. The runner's own finish handling is stood in for: its run stops and it
-// stands on the finish point with the dragon when the finale opens.
+// The game as it ships: the real main scene and its first level with the finish area at the end
+// of its track. The runner's own finish handling is stood in for: its run stops and it stands on
+// the finish point with the dragon when the finale opens.
 class ShippedFinaleTest : public testing_support::HeadlessFixture {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -90,11 +90,10 @@ protected:
         for (int i = 0; i < 120 && !Find("Runner"); ++i) Step();
         ASSERT_NE(Find("Runner"), nullptr) << "level 1 did not load";
         Step(2);
-        engine::Scene& finish = LoadScene(R"({"objects": [
-          {"id": "finish", "prefab": "prefabs/finish.json", "transform": {"position": [0, 0, 130]}},
+        engine::Scene& extra = LoadScene(R"({"objects": [
           {"id": "dragon", "prefab": "prefabs/dragon.json", "active": false}
-        ]})", "finish.json");
-        dragon = &finish.Root(1).GetTransform();
+        ]})", "dragon.json");
+        dragon = &extra.Root(0).GetTransform();
         Step();
         runner = &Find("Runner")->GetTransform();
         GameC::Instance()->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
@@ -127,7 +126,9 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     runner->Owner().GetComponent<PlayerMovement>()->StopMove();
     Step();
     const Vector3 finishPoint = Find("Finish Point")->GetTransform().Position();
-    ASSERT_EQ(finishPoint, Vector3(0, 0, 132));
+    ASSERT_EQ(finishPoint.x, 0);
+    ASSERT_EQ(finishPoint.y, 0);
+    const float bossStart = finishPoint.z + 10;  // the boss stands 10 units beyond the finish point
     runner->SetPositionAndRotation(finishPoint, engine::Quaternion::Identity());
     dragon->SetParent(runner, false);
     dragon->SetLocalPosition({0, 3.2f, 0});
@@ -143,9 +144,9 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     EXPECT_GT(power, 0.3f);
     Boss& boss = *FindComponent<Boss>("Boss");
     Wall& wall = *FindComponent<Wall>("Wall");
-    EXPECT_NEAR(wall.GetTransform().Position().z, 142 + 71 + 406 * power, 1e-3f);
+    EXPECT_NEAR(wall.GetTransform().Position().z, bossStart + 71 + 406 * power, 1e-3f);
     StepSeconds(1.0f + 3 * power + 2.0f);
-    EXPECT_NEAR(boss.GetTransform().Position().z, 142 + 88 + 406 * power, 1e-3f);
+    EXPECT_NEAR(boss.GetTransform().Position().z, bossStart + 88 + 406 * power, 1e-3f);
     EXPECT_TRUE(AllBricksLoose(wall));
     EXPECT_TRUE(boss.ragdoll->isRagdollEnabled);
     EXPECT_EQ(wins, 1);
@@ -155,7 +156,7 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     EXPECT_NE(lines.back().find("complete"), std::string::npos);
     EXPECT_NE(lines.back().find("\"Level_1\""), std::string::npos);
     // The camera followed the boss to its landing place.
-    EXPECT_GT(CameraController::Instance()->cameraFollow->parentObject->Position().z, 142 + 88 + 406 * power - 5);
+    EXPECT_GT(CameraController::Instance()->cameraFollow->parentObject->Position().z, bossStart + 88 + 406 * power - 5);
 
     GameC::Instance()->NextLevel();
     StepSeconds(1);
