@@ -74,7 +74,7 @@ def saw(side, z, reach=0.0, travel=1.8):
 
 def saw_gate(z, travel=1.0):
     """Two short saws from the rails, one behind the other, leaving the middle lane open."""
-    return [saw("left", z, reach=-1.5, travel=travel), saw("right", z + 1.5, reach=1.5, travel=travel)]
+    return saw("left", z, reach=-1.5, travel=travel) + saw("right", z + 1.5, reach=1.5, travel=travel)
 
 
 # ---- the levels ----------------------------------------------------------------------------
@@ -153,7 +153,7 @@ LEVELS = [
           fire(B, 112, 5), water(D, 112, 5), saw("right", 126, reach=1.5, travel=1.0),
           fire(A, 142, 5), saw("left", 156, reach=-1.5, travel=1.2),
           fire(C, 166, 3), fire(E, 172, 5), pendulum(186),
-          water(C, 200, 3), fire(C, 214, 5), *saw_gate(224),
+          water(C, 200, 3), fire(C, 214, 5), saw_gate(224),
           portals(246),
           fire(B, 258, 5), saw("right", 272, travel=1.5),
           fire(E, 286, 5), water(A, 286, 5), blade(C, 300),
@@ -205,13 +205,13 @@ LEVELS = [
           portals(252),
           fire(A, 262, 5), water(B, 262, 4), saw("left", 276, reach=-1.5, travel=1.0),
           fire(D, 284, 4), pendulum(296, swing=0.9),
-          fire(E, 310, 4), saw("left", 324, travel=1.4), *saw_gate(344),
+          fire(E, 310, 4), saw("left", 324, travel=1.4), saw_gate(344),
           fire(B, 352, 5), pendulum(370, swing=0.9), fire(E, 376, 4), saw("left", 392, travel=1.3),
           ),
     level(9, "saw gates and gate chains: four Fire gates for a straight full bar, saws on the way", 418,
           "the Fire gate of every pair, through the saw gates; or the Fire rows",
           fire(C, 16, 4),
-          portals(34), *saw_gate(52),
+          portals(34), saw_gate(52),
           fire(A, 62, 5), water(C, 62, 5), portals(84),
           block(-2.5, 100), fire(C, 106, 4), saw("right", 126, reach=1.5, travel=1.0),
           fire(B, 122, 4), portals(148), water(C, 152, 3),
@@ -220,7 +220,7 @@ LEVELS = [
           fire(E, 232, 5), water(D, 234, 4), saw("right", 256, reach=1.5, travel=1.0),
           fire(C, 252, 4), block(-2.5, 276), block(2.5, 276),
           fire(C, 282, 4), portals(296), blade(-3, 310, to=-0.8),
-          fire(E, 320, 4), *saw_gate(340), water(C, 352, 3),
+          fire(E, 320, 4), saw_gate(340), water(C, 352, 3),
           fire(A, 352, 4), saw("left", 370, reach=-1.5, travel=1.2), portals(386), fire(D, 392, 4), block(-1.5, 406),
           ),
     level(10, "everything in turn, with the elements swapping sides", 438,
@@ -300,10 +300,8 @@ class Scene:
         self.objects.append(obj)
         return obj["id"]
 
-    def place(self, kind, prefab, x, z, rotation=None, overrides=None, name=None):
+    def place(self, kind, prefab, x, z, rotation=None, overrides=None):
         obj = {"id": self.new_id(kind), "prefab": f"prefabs/{prefab}.json", "parent": "track"}
-        if name:
-            obj["name"] = name
         transform = {"position": [round(x, 3), 0, round(z, 3)]}
         if rotation:
             transform["rotation"] = [0, rotation, 0]
@@ -327,12 +325,12 @@ def place_item(scene, item):
     elif kind == "block":
         scene.place("block", "block", x, z)
     elif kind == "blade":
-        overrides = {"Obstacle1": {"rotateTime": data["spin"], "moveTime": data["slide"]}}
+        fields = {"rotateTime": data["spin"], "moveTime": data["slide"]}
+        obj_id = scene.place("blade", "obstacle_blade", x, z, overrides={"Obstacle1": fields})
         if data["to"] is None:
-            overrides["Obstacle1"]["movable"] = False
-        obj_id = scene.place("blade", "obstacle_blade", x, z, overrides=overrides)
-        if data["to"] is not None:
-            overrides["Obstacle1"]["endPoint"] = scene.marker(obj_id, data["to"], z)
+            fields["movable"] = False
+        else:
+            fields["endPoint"] = scene.marker(obj_id, data["to"], z)
     elif kind == "pendulum":
         scene.place("pendulum", "obstacle_pendulum", 0, z,
                     overrides={"Obstacle2": {"maxAngle": data["angle"], "animationTime": data["swing"]}})
