@@ -169,7 +169,8 @@ private:
             if (centre < z0 || centre >= z1 || g.area.x0 >= right || left >= g.area.x1) continue;
             Strengths next;
             for (int i = 0; i <= 2 * kFullBar; ++i)
-                if (s.test(static_cast<size_t>(i))) next.set(static_cast<size_t>(std::clamp(i + g.amount, 0, 2 * kFullBar)));
+                if (s.test(static_cast<size_t>(i)))
+                    next.set(static_cast<size_t>(std::clamp(i + g.amount, 0, 2 * kFullBar)));
             s = next;
         }
         return true;
@@ -225,9 +226,11 @@ protected:
         float cycle = 0;
         for (size_t i = 0; i < level->ObjectCount(); ++i) {
             SceneObject& o = level->ObjectAt(i);
-            if (auto* blade = o.GetComponent<Obstacle1>()) cycle = std::max({cycle, 2 * blade->moveTime, blade->rotateTime});
+            if (auto* blade = o.GetComponent<Obstacle1>())
+                cycle = std::max({cycle, 2 * blade->moveTime, blade->rotateTime});
             if (auto* pendulum = o.GetComponent<Obstacle2>()) cycle = std::max(cycle, 2 * pendulum->animationTime);
-            if (auto* saw = o.GetComponent<ObstacleSaw>()) cycle = std::max({cycle, 2 * saw->moveTime, saw->rotateTime});
+            if (auto* saw = o.GetComponent<ObstacleSaw>())
+                cycle = std::max({cycle, 2 * saw->moveTime, saw->rotateTime});
         }
         return cycle;
     }
@@ -345,7 +348,8 @@ TEST_P(LevelsTest, CarefulPlayerReachesTheFinishWithAFullBar) {
     if (best < 0)
         ADD_FAILURE() << "no safe path: the furthest any reaches is z " << furthest;
     else
-        EXPECT_TRUE(winnable) << "the best bar a safe path brings to the finish is " << best / static_cast<float>(kFullBar);
+        EXPECT_TRUE(winnable) << "the best bar a safe path brings to the finish is "
+                              << best / static_cast<float>(kFullBar);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelsTest, testing::Range(1, LevelCount() + 1),
