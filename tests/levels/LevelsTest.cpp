@@ -303,8 +303,10 @@ TEST_P(LevelsTest, TrackAndGroundVolumeReachTheFinish) {
             ground.push_back(span);
         if (c->IsTrigger()) continue;
         if (acrossTrack && std::fabs(b.Max().y) < 0.05f) surface.push_back(span);
-        if (b.Max().x <= -kTrackHalfWidth + 0.05f && b.Max().y >= 1.0f) leftRail.push_back(span);
-        if (b.Min().x >= kTrackHalfWidth - 0.05f && b.Max().y >= 1.0f) rightRail.push_back(span);
+        // A rail stands taller than the runner can step up.
+        const bool rail = b.Max().y > runner->StepOffset();
+        if (rail && b.Max().x <= -kTrackHalfWidth + 0.05f) leftRail.push_back(span);
+        if (rail && b.Min().x >= kTrackHalfWidth - 0.05f) rightRail.push_back(span);
     }
     // The boss stands on the finish track 12 units beyond the line.
     EXPECT_TRUE(Covers(surface, 0, finish + 12)) << "track surface:" << Describe(surface);
