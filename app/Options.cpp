@@ -20,6 +20,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->excludes(scene)
         ->excludes(dataDir);
     app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE");
+    app.add_option("--tap-at", options.tapAt,
+                   "Tap the middle of the screen at frame N (pressed in frame N, released in the next); needs --frames beyond N")
+        ->check(CLI::PositiveNumber);
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 450x800)");
     std::string logLevel = "info";
@@ -50,6 +53,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                                                : engine::LogLevel::Info;
     if (level->count() > 0 && options.level.empty()) {
         std::fprintf(stderr, "--level: expected a scene file such as scenes/level1.json\n");
+        return 2;
+    }
+    if (options.tapAt > 0 && options.frames <= options.tapAt) {
+        std::fprintf(stderr, "--tap-at: needs --frames greater than the tap's frame\n");
         return 2;
     }
     if (!options.scene.empty() && options.scene.find_first_of("/\\.") != std::string::npos) {

@@ -13,6 +13,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -149,13 +152,26 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (window) {
-            // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
-            const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
-            return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
-        }
         engine::HeadlessBackend backend(options.fixedDt);
-        backend.Run(runtime, options.frames);
+        // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
+        const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
+        auto run = [&](long frames, const std::string& screenshot) {
+            if (window) return window->Run(runtime, frames, frameSeconds, screenshot);
+            backend.Run(runtime, frames);
+            return true;
+        };
+        if (options.tapAt > 0) {
+            // Frames before the tap, the frame of the press, then the rest after the release.
+            engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+            const engine::Vector2 middle(static_cast<float>(engine::Screen::Width()) / 2,
+                                         static_cast<float>(engine::Screen::Height()) / 2);
+            if (options.tapAt > 1) run(options.tapAt - 1, "");
+            input.PressPointer(middle);
+            run(1, "");
+            input.ReleasePointer(middle);
+            return run(options.frames - options.tapAt, options.screenshot) ? 0 : kExitBadArguments;
+        }
+        return run(options.frames, options.screenshot) ? 0 : kExitBadArguments;
     } catch (const engine::ContentError& e) {
         // Content read during play (a prefab or an animation first used) failed.
         std::fprintf(stderr, "content error: %s\n", e.what());

@@ -134,15 +134,18 @@ def finish_line(objects):
             objects.append(obj(f"check{row}{column:02d}", "finishLine", [-3.75 + 0.5 * column, 0.01, -0.25 + 0.5 * row],
                                name="Check", scale=[0.5, 0.02, 0.5],
                                components=[renderer("cube", CHECK_DARK if dark else CHECK_LIGHT)]))
-    for side, x in (("L", -4.3), ("R", 4.3)):
-        objects.append(obj(f"finishPost{side}", "finishLine", [x, 2.1, 0], name=f"Post {side}",
-                           scale=[0.3, 4.2, 0.3], components=[renderer("cube", RAIL)]))
-    for row in range(2):
-        for column in range(18):
-            dark = (row + column) % 2 == 0
-            objects.append(obj(f"banner{row}{column:02d}", "finishLine", [-4.25 + 0.5 * column, 4.45 - 0.5 * row, 0],
-                               name="Banner", scale=[0.5, 0.5, 0.12],
-                               components=[renderer("cube", CHECK_DARK if dark else CHECK_LIGHT)]))
+    # Short posts with checkered flags beside the track: nothing hangs over it, so the camera
+    # behind the runner at the finish point keeps a clear view of the runner and the finale.
+    for side, x, out in (("L", -4.45, -1), ("R", 4.45, 1)):
+        objects.append(obj(f"finishPost{side}", "finishLine", [x, 1.3, 0], name=f"Post {side}",
+                           scale=[0.22, 2.6, 0.22], components=[renderer("cube", RAIL)]))
+        for row in range(2):
+            for column in range(3):
+                dark = (row + column) % 2 == 0
+                objects.append(obj(f"flag{side}{row}{column}", "finishLine",
+                                   [x + out * (0.25 + 0.3 * column), 2.45 - 0.3 * row, 0], name="Flag",
+                                   scale=[0.3, 0.3, 0.05],
+                                   components=[renderer("cube", CHECK_DARK if dark else CHECK_LIGHT)]))
     objects.append(obj("finishTrigger", "finish", [0, 0, 2], name="Finish Point", tag="Finish", components=[
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -2], "size": [8, 2, 0.4]}]))
 

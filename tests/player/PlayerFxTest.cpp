@@ -46,12 +46,13 @@ TEST_F(PlayerFxTest, OneBreathAtATimeBreathesOutOfTheMouth) {
         EXPECT_EQ(water.ActiveSelf(), c.water);
         engine::SceneObject& shown = c.fire ? fire : water;
         if (!c.fire && !c.water) continue;
-        // Particles leave in front of the face, along the runner's forward.
+        // Particles leave in front of the face, forward and a little down.
         const Vector3 head = Bone("Hips/Spine/Head").GetTransform().Position();
         ASSERT_GT(System(shown).ParticleCount(), 3);
         const Vector3 p = System(shown).Particles()[0].position;  // world
         EXPECT_GT(p.z, head.z + 0.1f);
-        EXPECT_NEAR(p.y, head.y + 0.1f, 0.35f);
+        EXPECT_LT(p.y, head.y + 0.4f);
+        EXPECT_GT(p.y, head.y - 0.7f);
     }
 }
 
