@@ -1,8 +1,8 @@
 #include "finale/FinishMain.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "finale/FinishSegment.h"
@@ -13,7 +13,7 @@ ENGINE_REGISTER_COMPONENT(FinishMain);
 void FinishMain::OnValidate() {
     // Equal ends would put every segment at an infinite distance along the track.
     if (startPosZ == endPosZ)
-        throw std::invalid_argument("endPosZ must differ from startPosZ (both " + std::to_string(startPosZ) + ")");
+        throw engine::InvalidFieldError("FinishMain.endPosZ", "must differ from startPosZ (both " + std::to_string(startPosZ) + ")");
 }
 
 void FinishMain::Start() {

@@ -1,8 +1,8 @@
 #include "finale/FinishSegment.h"
 
-#include <stdexcept>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,7 +14,7 @@ void FinishSegment::Awake() { meshRenderer = Owner().GetComponent<engine::MeshRe
 void FinishSegment::OnValidate() {
     const auto* renderer = Owner().GetComponent<engine::MeshRenderer>();
     if (!renderer || renderer->MaterialCount() < 2)
-        throw std::invalid_argument("needs a MeshRenderer with two materials on its object (the second is tinted)");
+        throw engine::InvalidFieldError("FinishSegment.components", "needs a MeshRenderer with two materials on its object (the second is tinted)");
 }
 
 void FinishSegment::SetColors(engine::Color normalColor, engine::Color activeColor) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -39,8 +39,8 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
 void PlayerMovement::Awake() { input = Owner().GetComponent<PlayerInput>(); }
 
 void PlayerMovement::OnValidate() {
-    if (!characterController) throw std::runtime_error("characterController is not set");
-    if (!Owner().GetComponent<PlayerInput>()) throw std::runtime_error("the object has no PlayerInput");
+    if (!characterController) throw engine::InvalidFieldError("PlayerMovement.characterController", "is not set");
+    if (!Owner().GetComponent<PlayerInput>()) throw engine::InvalidFieldError("PlayerMovement.components", "the object has no PlayerInput");
 }
 
 void PlayerMovement::Start() {

@@ -153,14 +153,14 @@ TEST_F(FinishTrackTest, BrokenTrackSetUpIsALoadErrorNamingTheObject) {
         const char* object;
         const char* expected;
     } cases[] = {
-        {"equal ends", Track(5, 5, {5}), "'Finish Track'", "FinishMain.OnValidate failed: endPosZ must differ"},
+        {"equal ends", Track(5, 5, {5}), "'Finish Track'", "FinishMain.endPosZ': must differ"},
         {"a segment with one material",
          R"({"objects": [{"id": "s", "name": "Lone Segment", "components": [
              {"type": "MeshRenderer", "mesh": "cube"}, {"type": "FinishSegment"}]}]})",
          "'Lone Segment'", "two materials"},
         {"a segment without a renderer",
          R"({"objects": [{"id": "s", "name": "Lone Segment", "components": [{"type": "FinishSegment"}]}]})",
-         "'Lone Segment'", "FinishSegment.OnValidate failed: needs a MeshRenderer"},
+         "'Lone Segment'", "FinishSegment.components': needs a MeshRenderer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

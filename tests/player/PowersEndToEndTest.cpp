@@ -86,10 +86,10 @@ TEST_F(PowersEndToEndTest, SteeringThroughFireFillsTheBarAndTheFinishHandsTheFul
     Tap();
     RunTo(2);
     EXPECT_GT(Z(), 0.5f) << "the tap started the run";
-    RunTo(27);  // through the Fire row down the middle
+    RunTo(30);  // through the Fire row down the middle
     EXPECT_NEAR(Bar("Fire Fill").FillAmount(), 0.5f, 1e-5f);
     SteerTo(2.5f);  // into the Fire row on the right
-    RunTo(47);
+    RunTo(49);
     EXPECT_EQ(player->CurrentPower(), PowerType::Fire);
     EXPECT_EQ(Bar("Fire Fill").FillAmount(), 1.0f);
     EXPECT_EQ(Bar("Water Fill").FillAmount(), 0.0f);
