@@ -47,8 +47,8 @@ TEST_F(BossTest, FliesFurtherAndLongerWithTheFinalesPowerEasingOutToItsEnd) {
             RestartRuntime();
             SetUp();
         }
-        StartFinale(c.levelPower, c.tap);
-        StepSeconds(2.1f);  // the tap window closes; the boss is launched before the dragon arrives
+        StartFinale(c.levelPower, c.tap, false);
+        StepSeconds(2.1f);  // the tap window closes
         ASSERT_EQ(FinaleController::Instance()->TotalPower(), c.tap ? c.levelPower : 0.0f);
         const Vector3 start = boss->GetTransform().Position();
         ASSERT_EQ(start, Vector3(0, 0, 12));
