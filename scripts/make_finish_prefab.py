@@ -5,12 +5,10 @@ The finish track and the brick wall are long, regular lists of objects, so they 
 here rather than written by hand; edit the values below and run the script again.
 
 Layout (the prefab's local z; the level places the prefab's origin on its finish line):
-  z 0   the finish line: a checkered strip between two flags;
-  z 2   the finish point, tagged "Finish": its trigger reaches back over the line, and the runner
-        glides to the trigger's own place, so it stops 2 units beyond the line;
-  z 12  the boss, facing the runner, and "Finale": the boss's start, parent of the finish track
-        and of the wall, so the wall's 71..477 and the boss's flight of 88..494 stay 17 units
-        apart for every total power.
+  z 0   the finish line, z 2 the finish point (the "Finish" trigger's object: the runner glides
+        there), z 12 the boss;
+  z 12  "Finale": the boss's start, parent of the finish track and of the wall, so the wall's
+        71..477 and the boss's flight of 88..494 stay 17 units apart for every total power.
 """
 import json
 import pathlib
@@ -31,17 +29,8 @@ EDGE_STONE = "#B3A48E"
 TRACK_STONE = "#E9E1D3"
 BRICK_COLOURS = ["#D7263D", TRACK_STONE]
 LABEL_BOARD = "#6B3FA0"
+CHECK_LIGHT, CHECK_DARK, RAIL = "#F7F4EE", "#2B2B35", "#8C7B6B"
 LABEL_LETTERS = "#FFD23F"
-CHECKER = ["#FFFFFF", "#23252B"]
-POST = "#8C7B6B"
-
-BOSS = "#6B3FA0"
-BOSS_DARK = "#45246E"
-BOSS_LIGHT = "#8E62C8"
-BOSS_HORN = "#F2E6C9"
-BOSS_GOLD = "#FFD23F"
-BOSS_EYES = "#FFE36E"
-BOSS_RAGDOLL_MASS = 4  # times the runner rig's bone masses: a heavy body that shoulders bricks aside
 
 
 def obj(id_, parent=None, position=None, components=None, rotation=None, scale=None, **extra):
@@ -64,113 +53,13 @@ def renderer(mesh, *colours, emission=None):
     return {"type": "MeshRenderer", "mesh": mesh, "materials": materials}
 
 
-def track(objects):
-    first = 12 + SEGMENT_LENGTH / 2
-    last = first + SEGMENT_LENGTH * (SEGMENTS - 1)
-    ids = [f"segment{i:03d}" for i in range(SEGMENTS)]
-    objects.append(obj("track", "finale", [0, 0, 0], name="Finish Track", comment=(
-        "startPosZ and endPosZ are world z: with the prefab at z 0 they are the first and last segment "
-        "centres; a level that places the finish at z L overrides them with L + 14 and L + 550."),
-        components=[
-            {"type": "BoxCollider", "center": [0, -0.5, SEGMENT_LENGTH * SEGMENTS / 2],
-             "size": [8, 1, SEGMENT_LENGTH * SEGMENTS]},
-            {"type": "FinishMain", "finishSegments": ids, "platformGradient": PLATFORM_GRADIENT,
-             "colorGradient": ACTIVE_GRADIENT, "startPosZ": first, "endPosZ": last}]))
-    objects.append(obj("ground", "track", [0, 0, 0], name="Ground", tag="Ground", comment=(
-        "A thin trigger on the track's surface: the boss's falling bones stop being pulled down once they touch it."),
-        components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.1, SEGMENT_LENGTH * SEGMENTS / 2],
-                     "size": [8, 0.4, SEGMENT_LENGTH * SEGMENTS]}]))
-    for i, id_ in enumerate(ids):
-        objects.append(obj(id_, "track", [0, 0, SEGMENT_LENGTH * (i + 0.5)], name=f"Segment {i:03d}", components=[
-            renderer("finish_segment", EDGE_STONE, TRACK_STONE),
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [8, 1, SEGMENT_LENGTH]},
-            {"type": "FinishSegment"}]))
-
-
-def label(objects):
-    """A plaque above the wall reading HIT, built from boxes."""
-    objects.append(obj("label", "wall", [0, WALL_CENTRE_Y + 1.4, 0], name="Label"))
-    objects.append(obj("labelBoard", "label", [0, 0, 0.1], name="Board",
-                       scale=[4.4, 1.8, 0.2], components=[renderer("cube", LABEL_BOARD)]))
-    strokes = [  # x, y, width, height
-        (-1.55, 0, 0.26, 1.2), (-0.85, 0, 0.26, 1.2), (-1.2, 0, 0.6, 0.24),  # H
-        (0, 0, 0.26, 1.2),                                                 # I
-        (1.2, 0.47, 1.0, 0.26), (1.2, -0.12, 0.26, 0.96),                  # T
-    ]
-    for n, (x, y, w, h) in enumerate(strokes):
-        objects.append(obj(f"labelStroke{n}", "label", [x, y, -0.05], name=f"Stroke {n}",
-                           scale=[w, h, 0.2],
-                           components=[renderer("cube", LABEL_LETTERS, emission="#5A3A00")]))
-
-
-# The wall's own trigger lies behind the bricks, further than the flying boss travels between
-# two physics steps (2.6 units at its fastest crash): the boss has touched the bricks in its
-# path, which knocks them on down the track, before the wall hears of it and the boss goes limp,
-# switching off the one collider the bricks know it by.
-WALL_TRIGGER_BEHIND = 2.9
-
-
-def wall(objects):
-    objects.append(obj("wall", "finale", [0, WALL_CENTRE_Y, 71], name="Wall", comment=(
-        "The finale moves it along local z from 71 to 477; the blast centre is its origin, mid-wall."),
-        components=[
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, WALL_TRIGGER_BEHIND], "size": [8, 6, 1]},
-            {"type": "Wall", "minZ": 71, "maxZ": 477, "wallFx": "impact", "windLines": "wind",
-             "textWall": "label"}]))
-    for row in range(BRICK_ROWS):
-        for column in range(BRICK_COLUMNS):
-            x = (column - (BRICK_COLUMNS - 1) / 2) * BRICK
-            y = (row - (BRICK_ROWS - 1) / 2) * BRICK
-            objects.append(obj(f"brick{row}{column}", "wall", [x, y, 0], name=f"Brick {row}-{column}",
-                               scale=BRICK, components=[
-                                   {"type": "RigidBody", "mass": 1, "isKinematic": True},
-                                   {"type": "BoxCollider", "size": [0.97, 0.97, 0.97]},
-                                   renderer("cube", BRICK_COLOURS[(row + column) % 2]),
-                                   {"type": "Brick"}]))
-    objects.append(obj("impact", "wall", [0, 0, -0.6], name="Impact", components=[{
-        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1,
-        "startLifetime": [0.6, 1.3], "startSpeed": [6, 14], "startSize": [0.25, 0.6],
-        "startColor": {"random": ["#FFD23F", "#FF5A1F"]}, "gravityModifier": 1.2, "rateOverTime": 0,
-        "bursts": [{"time": 0, "count": 80}], "shape": "Sphere", "radius": 1.5, "simulationSpace": "World",
-        "colorOverLifetime": {"alphas": [[1, 0], [1, 0.6], [0, 1]]},
-        "sizeOverLifetime": {"linear": [0, 1, 1, 0.3]}}, {"type": "ParticleRenderer"}]))
-    objects.append(obj("wind", "wall", [0, 0.4, -0.8], name="Wind", rotation=[0, 180, 0],
-                       components=[{
-                           "type": "ParticleSystem", "startLifetime": [0.8, 1.4], "startSpeed": [5, 8],
-                           "startSize": [0.14, 0.28], "startColor": "#FFFFFFC0", "rateOverTime": 45,
-                           "shape": "Box", "boxSize": [9, 5, 0.2], "simulationSpace": "World",
-                           "colorOverLifetime": {"alphas": [[0, 0], [1, 0.2], [1, 0.7], [0, 1]]}},
-                           {"type": "ParticleRenderer"}]))
-    label(objects)
-
-
-def finish_line(objects):
-    """The checkered strip across the track, a checkered flag on a post at either end, and the
-    finish point 2 units beyond, whose trigger covers the line."""
-    objects.append(obj("finishLine", "finish", [0, 0, 0], name="Finish Line"))
-    columns, rows, tile = 16, 2, 0.5
-    for row in range(rows):
-        for column in range(columns):
-            x = (column - (columns - 1) / 2) * tile
-            z = (row - (rows - 1) / 2) * tile
-            objects.append(obj(f"check{row}{column:02d}", "finishLine", [x, 0.015, z], name=f"Check {row}-{column}",
-                               scale=[tile, 0.03, tile], components=[renderer("cube", CHECKER[(row + column) % 2])]))
-    # Short posts with checkered flags outside the rails: nothing stands between the camera and
-    # the runner, its dragon and the boss once the runner waits on the finish point.
-    flag_columns, flag_rows, flag_tile = 3, 2, 0.36
-    for side, tag in ((-1, "L"), (1, "R")):
-        objects.append(obj(f"post{tag}", "finishLine", [side * 4.45, 1.3, 0], name=f"Post {tag}",
-                           scale=[0.16, 1.3, 0.16], components=[renderer("cylinder", POST)]))
-        for row in range(flag_rows):
-            for column in range(flag_columns):
-                x = side * (4.45 + 0.08 + flag_tile * (column + 0.5))
-                y = 2.6 - flag_tile * (row + 0.5)
-                objects.append(obj(f"flag{tag}{row}{column}", "finishLine", [x, y, 0], name=f"Flag {tag} {row}-{column}",
-                                   scale=[flag_tile, flag_tile, 0.05],
-                                   components=[renderer("cube", CHECKER[(row + column) % 2])]))
-    objects.append(obj("finishPoint", "finish", [0, 0, 2], name="Finish Point", tag="Finish", comment=(
-        "The runner glides to this object's place, 2 units beyond the line its trigger lies on."),
-        components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, -2], "size": [8, 3, 1]}]))
+BOSS = "#6B3FA0"
+BOSS_DARK = "#45246E"
+BOSS_LIGHT = "#8E62C8"
+BOSS_HORN = "#F2E6C9"
+BOSS_GOLD = "#FFD23F"
+BOSS_EYES = "#FFE36E"
+BOSS_RAGDOLL_MASS = 4  # times the runner rig's bone masses: a heavy body that shoulders bricks aside
 
 
 # The boss's rig: the runner's ragdoll rig at twice its size (bone places, collider sizes and
@@ -283,17 +172,126 @@ def boss(objects):
             {"type": "ParticleRenderer"}]))
 
 
+
+def track(objects):
+    first = 12 + SEGMENT_LENGTH / 2
+    last = first + SEGMENT_LENGTH * (SEGMENTS - 1)
+    ids = [f"segment{i:03d}" for i in range(SEGMENTS)]
+    objects.append(obj("track", "finale", [0, 0, 0], name="Finish Track", comment=(
+        "startPosZ and endPosZ are world z: with the prefab at z 0 they are the first and last segment "
+        "centres; a level that places the finish at z L overrides them with L + 14 and L + 550."),
+        components=[
+            {"type": "BoxCollider", "center": [0, -0.5, SEGMENT_LENGTH * SEGMENTS / 2],
+             "size": [8, 1, SEGMENT_LENGTH * SEGMENTS]},
+            {"type": "FinishMain", "finishSegments": ids, "platformGradient": PLATFORM_GRADIENT,
+             "colorGradient": ACTIVE_GRADIENT, "startPosZ": first, "endPosZ": last}]))
+    objects.append(obj("ground", "track", [0, 0, 0], name="Ground", tag="Ground", comment=(
+        "A thin trigger on the track's surface: the boss's falling bones stop being pulled down once they touch it."),
+        components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.1, SEGMENT_LENGTH * SEGMENTS / 2],
+                     "size": [8, 0.4, SEGMENT_LENGTH * SEGMENTS]}]))
+    for i, id_ in enumerate(ids):
+        objects.append(obj(id_, "track", [0, 0, SEGMENT_LENGTH * (i + 0.5)], name=f"Segment {i:03d}", components=[
+            renderer("finish_segment", EDGE_STONE, TRACK_STONE),
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [8, 1, SEGMENT_LENGTH]},
+            {"type": "FinishSegment"}]))
+
+
+def label(objects):
+    """A plaque above the wall reading HIT, built from boxes."""
+    objects.append(obj("label", "wall", [0, WALL_CENTRE_Y + 1.4, 0], name="Label"))
+    objects.append(obj("labelBoard", "label", [0, 0, 0.1], name="Board",
+                       scale=[4.4, 1.8, 0.2], components=[renderer("cube", LABEL_BOARD)]))
+    strokes = [  # x, y, width, height
+        (-1.55, 0, 0.26, 1.2), (-0.85, 0, 0.26, 1.2), (-1.2, 0, 0.6, 0.24),  # H
+        (0, 0, 0.26, 1.2),                                                 # I
+        (1.2, 0.47, 1.0, 0.26), (1.2, -0.12, 0.26, 0.96),                  # T
+    ]
+    for n, (x, y, w, h) in enumerate(strokes):
+        objects.append(obj(f"labelStroke{n}", "label", [x, y, -0.05], name=f"Stroke {n}",
+                           scale=[w, h, 0.2],
+                           components=[renderer("cube", LABEL_LETTERS, emission="#5A3A00")]))
+
+
+# The wall's own trigger lies behind the bricks, further than the flying boss travels between
+# two physics steps (2.6 units at its fastest crash): the boss has touched the bricks in its
+# path, which knocks them on down the track, before the wall hears of it and the boss goes limp,
+# switching off the one collider the bricks know it by.
+WALL_TRIGGER_BEHIND = 2.9
+
+
+def wall(objects):
+    objects.append(obj("wall", "finale", [0, WALL_CENTRE_Y, 71], name="Wall", comment=(
+        "The finale moves it along local z from 71 to 477; the blast centre is its origin, mid-wall."),
+        components=[
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, WALL_TRIGGER_BEHIND], "size": [8, 6, 1]},
+            {"type": "Wall", "minZ": 71, "maxZ": 477, "wallFx": "impact", "windLines": "wind",
+             "textWall": "label"}]))
+    for row in range(BRICK_ROWS):
+        for column in range(BRICK_COLUMNS):
+            x = (column - (BRICK_COLUMNS - 1) / 2) * BRICK
+            y = (row - (BRICK_ROWS - 1) / 2) * BRICK
+            objects.append(obj(f"brick{row}{column}", "wall", [x, y, 0], name=f"Brick {row}-{column}",
+                               scale=BRICK, components=[
+                                   {"type": "RigidBody", "mass": 1, "isKinematic": True},
+                                   {"type": "BoxCollider", "size": [0.97, 0.97, 0.97]},
+                                   renderer("cube", BRICK_COLOURS[(row + column) % 2]),
+                                   {"type": "Brick"}]))
+    objects.append(obj("impact", "wall", [0, 0, -0.6], name="Impact", components=[{
+        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1,
+        "startLifetime": [0.6, 1.3], "startSpeed": [6, 14], "startSize": [0.25, 0.6],
+        "startColor": {"random": ["#FFD23F", "#FF5A1F"]}, "gravityModifier": 1.2, "rateOverTime": 0,
+        "bursts": [{"time": 0, "count": 80}], "shape": "Sphere", "radius": 1.5, "simulationSpace": "World",
+        "colorOverLifetime": {"alphas": [[1, 0], [1, 0.6], [0, 1]]},
+        "sizeOverLifetime": {"linear": [0, 1, 1, 0.3]}}, {"type": "ParticleRenderer"}]))
+    objects.append(obj("wind", "wall", [0, 0.4, -0.8], name="Wind", rotation=[0, 180, 0],
+                       components=[{
+                           "type": "ParticleSystem", "startLifetime": [0.8, 1.4], "startSpeed": [5, 8],
+                           "startSize": [0.14, 0.28], "startColor": "#FFFFFFC0", "rateOverTime": 45,
+                           "shape": "Box", "boxSize": [9, 5, 0.2], "simulationSpace": "World",
+                           "colorOverLifetime": {"alphas": [[0, 0], [1, 0.2], [1, 0.7], [0, 1]]}},
+                           {"type": "ParticleRenderer"}]))
+    label(objects)
+
+
+def finish_line(objects):
+    """The checkered line across the track under a banner, and the trigger that ends the run.
+
+    The trigger's object stands on the finish point (z 2), where the runner glides to; its box
+    lies across the track on the line itself."""
+    objects.append(obj("finishLine", "finish", [0, 0, 0], name="Finish Line"))
+    for row in range(2):
+        for column in range(16):
+            dark = (row + column) % 2 == 1
+            objects.append(obj(f"check{row}{column:02d}", "finishLine", [-3.75 + 0.5 * column, 0.01, -0.25 + 0.5 * row],
+                               name="Check", scale=[0.5, 0.02, 0.5],
+                               components=[renderer("cube", CHECK_DARK if dark else CHECK_LIGHT)]))
+    # Short posts with checkered flags beside the track: nothing hangs over it, so the camera
+    # behind the runner at the finish point keeps a clear view of the runner and the finale.
+    for side, x, out in (("L", -4.45, -1), ("R", 4.45, 1)):
+        objects.append(obj(f"finishPost{side}", "finishLine", [x, 1.3, 0], name=f"Post {side}",
+                           scale=[0.22, 2.6, 0.22], components=[renderer("cube", RAIL)]))
+        for row in range(2):
+            for column in range(3):
+                dark = (row + column) % 2 == 0
+                objects.append(obj(f"flag{side}{row}{column}", "finishLine",
+                                   [x + out * (0.25 + 0.3 * column), 2.45 - 0.3 * row, 0], name="Flag",
+                                   scale=[0.3, 0.3, 0.05],
+                                   components=[renderer("cube", CHECK_DARK if dark else CHECK_LIGHT)]))
+    objects.append(obj("finishTrigger", "finish", [0, 0, 2], name="Finish Point", tag="Finish", components=[
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -2], "size": [8, 2, 0.4]}]))
+
+
 def main():
     objects = [obj("finish", name="Finish", comment="Origin on the finish line; the runner comes from -z.")]
-    finish_line(objects)
-    boss(objects)
     objects.append(obj("finale", "finish", [0, 0, 12], name="Finale", comment=(
         "The boss's start position: the wall and the finish track are measured from here.")))
+    finish_line(objects)
     track(objects)
     wall(objects)
+    boss(objects)
     lines = ",\n  ".join(json.dumps(o, separators=(", ", ": ")) for o in objects)
-    text = ('{\n "comment": "Generated by scripts/make_finish_prefab.py: the finish line, the boss, the finish track '
-            'and the brick wall.",\n'
+    text = ('{\n "comment": "Generated by scripts/make_finish_prefab.py: the finish line, the finish track, '
+            'the brick wall and the boss.",\n'
             ' "objects": [\n  ' + lines + "\n ]\n}\n")
     out = pathlib.Path(__file__).resolve().parent.parent / "content" / "prefabs" / "finish.json"
     out.parent.mkdir(exist_ok=True)

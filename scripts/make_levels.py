@@ -97,7 +97,7 @@ LEVELS = [
           portals(130),
           water(B, 150), fire(D, 150),
           fire(D, 176, 5, dx=-0.75), water(E, 200, 4),
-          fire(C, 228, 5), water(A, 228, 5),
+          water(C, 228, 5), fire(A, 228, 5),
           across(252, water=[A, B], fire=[D, E]),
           fire(E, 266, 5), water(B, 266, 5),
           ),

@@ -47,8 +47,8 @@ TEST_F(BossTest, FliesFurtherAndLongerWithTheFinalesPowerEasingOutToItsEnd) {
             RestartRuntime();
             SetUp();
         }
-        StartFinale(c.levelPower, c.tap);
-        StepSeconds(2.1f);  // the tap window closes; the dragon is still on its way
+        StartFinale(c.levelPower, c.tap, false);
+        StepSeconds(2.1f);  // the tap window closes
         ASSERT_EQ(FinaleController::Instance()->TotalPower(), c.tap ? c.levelPower : 0.0f);
         const Vector3 start = boss->GetTransform().Position();
         ASSERT_EQ(start, Vector3(0, 0, 12));
@@ -57,7 +57,7 @@ TEST_F(BossTest, FliesFurtherAndLongerWithTheFinalesPowerEasingOutToItsEnd) {
         const int half = static_cast<int>(c.seconds / 2 / kFrame + 0.5f);
         Step(half, kFrame);
         EXPECT_NEAR(BossZ(), 12 + c.length * 0.75f, c.length * 0.002f);  // out-quad: 3/4 of the way at half time
-        Step(2 * half - half - 2, kFrame);
+        Step(half - 2, kFrame);  // two frames short of the end
         EXPECT_LT(BossZ(), 12 + c.length - 0.001f);
         Step(3, kFrame);
         EXPECT_EQ(boss->GetTransform().Position(), start + Vector3(0, 0, c.length));

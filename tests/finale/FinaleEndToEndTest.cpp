@@ -1,5 +1,6 @@
 // The whole finale: the dragon's flight, the boss's launch, the wall and the won level.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -8,8 +9,8 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/SLS.h"
+#include "game/SceneLevelsProvider.h"
 #include "player/BodyParts.h"
-#include "player/PlayerMovement.h"
 #include "player/RagdollHandler.h"
 #include "tests/finale/FinaleFixture.h"
 
@@ -45,9 +46,9 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
             if (crashed == 0 && wallHits > 0) crashed = engine::Time::Now() - start;
         }
         // The wall took its place when the window closed; the strike comes after it, about
-        // two and a half seconds after the dragon appeared.
+        // 2.2 seconds after the dragon appeared.
         EXPECT_GT(launched, FinaleController::Instance()->finaleTime);
-        EXPECT_NEAR(launched, 2.4, 0.1);
+        EXPECT_NEAR(launched, 2.2, 0.1);
         EXPECT_EQ(wall->GetTransform().Position().z, 12 + 71 + 406 * power);
         EXPECT_EQ(wallHits, 1);
         EXPECT_TRUE(AllBricksLoose(*wall));
@@ -77,26 +78,51 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
 
 namespace {
 
-// The game as it ships: the real main scene and its first level with the finish area at the end
-// of its track. The runner's own finish handling is stood in for: its run stops and it stands on
-// the finish point with the dragon when the finale opens.
+// The game as it ships, its main scene with every manager, the camera rig and the interface,
+// playing a level of the finish area and a runner stand-in on the finish point, as it stands
+// when its glide ends, with a dragon that flies as the runner's dragons do. The runner's own
+// finish handling is stood in for by opening the finale and showing the dragon.
+const char* kFinishLevel = R"({"objects": [
+  {"id": "finish", "prefab": "prefabs/finish.json"},
+  {"id": "runner", "name": "Runner", "transform": {"position": [0, 0, 2]}},
+  {"id": "dragon", "name": "Dragon", "tag": "Dragon", "parent": "runner", "active": false,
+   "transform": {"position": [0, 3.6, 1.0]}, "components": [
+    {"type": "RigidBody", "mass": 1, "isKinematic": true, "useGravity": false},
+    {"type": "SphereCollider", "isTrigger": true, "radius": 0.7},
+    {"type": "MoveOnEnable", "localTarget": [0, 2.0, 12], "duration": 2.5, "ease": "InCubic"}]}
+]})";
+
 class ShippedFinaleTest : public testing_support::HeadlessFixture {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    // The game's content with the finish level beside its scenes; every level request plays the
+    // finish level again from its file, as element-run --level does.
     void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path real = ELEMENT_RUN_CONTENT_DIR;
+        for (const fs::directory_entry& entry : fs::directory_iterator(real))
+            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), content.Path() / entry.path().filename());
+        content.Write("scenes/finish_level.json", kFinishLevel);
+        for (const fs::directory_entry& entry : fs::directory_iterator(real / "scenes"))
+            fs::create_symlink(entry.path(), content.Path() / "scenes" / entry.path().filename());
+        SetContentRoot(content.Path());
         Scenes().LoadBuildList();
         Scenes().LoadSceneNow(0);
-        for (int i = 0; i < 120 && !Find("Runner"); ++i) Step();
-        ASSERT_NE(Find("Runner"), nullptr) << "level 1 did not load";
+        Scenes().LoadSceneNow("scenes/finish_level.json", engine::LoadSceneMode::Additive);
+        FindComponent<SceneLevelsProvider>("LevelsController")->PlayTestScene();
+        for (int i = 0; i < 120 && !loaded; ++i) {
+            if (GameC* game = GameC::Instance(); game && !subscribed) {
+                game->OnLevelLoaded.Subscribe([this](int) { loaded = true; });
+                game->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
+                subscribed = true;
+            }
+            Step();
+        }
+        ASSERT_TRUE(loaded) << "the finish level did not load";
         Step(2);
-        engine::Scene& extra = LoadScene(R"({"objects": [
-          {"id": "dragon", "prefab": "prefabs/dragon.json", "active": false}
-        ]})", "dragon.json");
-        dragon = &extra.Root(0).GetTransform();
-        Step();
         runner = &Find("Runner")->GetTransform();
-        GameC::Instance()->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
+        CameraController::Instance()->SetCameraTarget(runner);  // as the runner does on its first frame
     }
     void Tap() {
         engine::Input::System()->PressPointer({360, 900});
@@ -112,8 +138,10 @@ protected:
         return lines;
     }
 
+    testing_support::TempDir content;
     engine::Transform* runner = nullptr;
-    engine::Transform* dragon = nullptr;  // hidden until the finale
+    bool subscribed = false;
+    bool loaded = false;
     int wins = 0;
     int losses = 0;
 };
@@ -121,22 +149,14 @@ protected:
 }  // namespace
 
 TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToTheNext) {
-    Tap();  // the start tutorial's tap starts the run
+    Tap();  // the start tutorial's tap, which starts the run
     StepSeconds(0.5f);
-    runner->Owner().GetComponent<PlayerMovement>()->StopMove();
-    Step();
-    const Vector3 finishPoint = Find("Finish Point")->GetTransform().Position();
-    ASSERT_EQ(finishPoint.x, 0);
-    ASSERT_EQ(finishPoint.y, 0);
-    const float bossStart = finishPoint.z + 10;  // the boss stands 10 units beyond the finish point
-    runner->SetPositionAndRotation(finishPoint, engine::Quaternion::Identity());
-    dragon->SetParent(runner, false);
-    dragon->SetLocalPosition({0, 3.2f, 0});
-    Step();
+    ASSERT_EQ(runner->Position(), Vector3(0, 0, 2));
+    engine::SceneObject& dragon = runner->Find("Dragon")->Owner();
 
     FinaleController& finale = *FinaleController::Instance();
     finale.StartFinale(1);
-    dragon->Owner().SetActive(true);
+    dragon.SetActive(true);
     for (int i = 0; i < 7; ++i) Tap();
     EXPECT_GT(finale.HitPower(), 0.9f);
     StepSeconds(2.2f);
@@ -144,9 +164,9 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     EXPECT_GT(power, 0.3f);
     Boss& boss = *FindComponent<Boss>("Boss");
     Wall& wall = *FindComponent<Wall>("Wall");
-    EXPECT_NEAR(wall.GetTransform().Position().z, bossStart + 71 + 406 * power, 1e-3f);
+    EXPECT_NEAR(wall.GetTransform().Position().z, 12 + 71 + 406 * power, 1e-3f);
     StepSeconds(1.0f + 3 * power + 2.0f);
-    EXPECT_NEAR(boss.GetTransform().Position().z, bossStart + 88 + 406 * power, 1e-3f);
+    EXPECT_NEAR(boss.GetTransform().Position().z, 12 + 88 + 406 * power, 1e-3f);
     EXPECT_TRUE(AllBricksLoose(wall));
     EXPECT_TRUE(boss.ragdoll->isRagdollEnabled);
     EXPECT_EQ(wins, 1);
@@ -156,7 +176,7 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     EXPECT_NE(lines.back().find("complete"), std::string::npos);
     EXPECT_NE(lines.back().find("\"Level_1\""), std::string::npos);
     // The camera followed the boss to its landing place.
-    EXPECT_GT(CameraController::Instance()->cameraFollow->parentObject->Position().z, bossStart + 88 + 406 * power - 5);
+    EXPECT_GT(CameraController::Instance()->cameraFollow->parentObject->Position().z, 12 + 88 + 406 * power - 5);
 
     GameC::Instance()->NextLevel();
     StepSeconds(1);

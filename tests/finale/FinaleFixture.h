@@ -15,8 +15,9 @@
 
 // The game's own finish area with the managers the boss talks to. The main scene's finale does
 // not drain, so ten taps hold the hit power at 1 and the level power alone sets the total power.
-// The level places the finish line at z 0 and a stand-in runner on the finish point with the
-// game's dragon, hidden, where the runner carries it: the end of the runner's glide.
+// The level places the finish line at z 0 and a stand-in runner on the finish point, as it
+// stands when its glide ends, carrying a hidden dragon that flies as the runner's dragons do:
+// from 3.6 units above and 1 ahead of the runner to 2 above and 12 ahead, in 2.5 s, easing in.
 class FinaleFixture : public GameFixture {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -36,8 +37,11 @@ protected:
         LoadScene(R"({"objects": [
           {"id": "finish", "prefab": "prefabs/finish.json"},
           {"id": "runner", "name": "Runner", "transform": {"position": [0, 0, 2]}},
-          {"id": "dragon", "prefab": "prefabs/dragon.json", "parent": "runner", "active": false,
-           "transform": {"position": [0, 3.2, 0]}}
+          {"id": "dragon", "name": "Dragon", "tag": "Dragon", "parent": "runner", "active": false,
+           "transform": {"position": [0, 3.6, 1.0]}, "components": [
+            {"type": "RigidBody", "mass": 1, "isKinematic": true, "useGravity": false},
+            {"type": "SphereCollider", "isTrigger": true, "radius": 0.7},
+            {"type": "MoveOnEnable", "localTarget": [0, 2.0, 12], "duration": 2.5, "ease": "InCubic"}]}
         ]})", "level.json");
         Step(3);  // first frames; the game reports the level's start
         boss = FindComponent<Boss>("Boss");
@@ -52,10 +56,10 @@ protected:
     }
 
     // Opens the finale with `levelPower`, taps the hit power up to 1 when asked (one tap a frame),
-    // and shows the dragon as the runner does when its glide ends.
-    void StartFinale(float levelPower, bool tap = true) {
+    // and shows the dragon as the runner does when its glide ends, unless asked not to.
+    void StartFinale(float levelPower, bool tap = true, bool showDragon = true) {
         FinaleController::Instance()->StartFinale(levelPower);
-        dragon->SetActive(true);
+        dragon->SetActive(showDragon);
         for (int i = 0; i < 10 && tap; ++i) {
             engine::Input::System()->PressPointer({200, 300});
             engine::Input::System()->ReleasePointer({200, 300});
