@@ -11,14 +11,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")->check(CLI::NonNegativeNumber);
     app.add_option("--fixed-dt", options.fixedDt, "Frame time in seconds for headless runs")
         ->check(CLI::Range(0.0001f, 1.0f));
-    app.add_option("--data-dir", options.dataDir, "Folder for the saved record and analytics (default: per-user data folder)");
+    auto* dataDir = app.add_option("--data-dir", options.dataDir, "Folder for the saved record and analytics (default: per-user data folder)");
     app.add_option("--content", options.contentDir, "Content folder (default: the one next to the sources)");
-    app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene");
+    auto* scene = app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene");
+    auto* level = app.add_option("--level", options.level,
+                   "Play the level scene content/PATH (scenes/NAME.json) beside the main scene, fresh from its file "
+                   "at every restart; the record and analytics of the run are thrown away")
+        ->excludes(scene)
+        ->excludes(dataDir);
     app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE");
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 450x800)");
-    std::string level = "info";
-    app.add_option("--log-level", level, "Lowest log level shown: info, warning or error")
+    std::string logLevel = "info";
+    app.add_option("--log-level", logLevel, "Lowest log level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     try {
         app.parse(argc, argv);
@@ -40,12 +45,45 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.windowWidth = w;
         options.windowHeight = h;
     }
-    options.logLevel = level == "error" ? engine::LogLevel::Error
-                       : level == "warning" ? engine::LogLevel::Warning
-                                            : engine::LogLevel::Info;
+    options.logLevel = logLevel == "error" ? engine::LogLevel::Error
+                       : logLevel == "warning" ? engine::LogLevel::Warning
+                                               : engine::LogLevel::Info;
+    if (level->count() > 0 && options.level.empty()) {
+        std::fprintf(stderr, "--level: expected a scene file such as scenes/level1.json\n");
+        return 2;
+    }
     if (!options.scene.empty() && options.scene.find_first_of("/\\.") != std::string::npos) {
         std::fprintf(stderr, "--scene: expected a scene name such as 'demo', got '%s'\n", options.scene.c_str());
         return 2;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ContentFilePath(const std::filesystem::path& contentFolder, const std::string& level,
+                                           std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path relative(level);
+    if (level.empty() || relative.is_absolute()) {
+        error = "expected a path inside the content folder such as scenes/level1.json, got '" + level + "'";
+        return std::nullopt;
+    }
+    for (const fs::path& part : relative)
+        if (part == "..") {
+            error = "'" + level + "' leaves the content folder";
+            return std::nullopt;
+        }
+    std::error_code ec;
+    const fs::path root = fs::canonical(contentFolder, ec);
+    const fs::path file = ec ? fs::path() : fs::canonical(root / relative, ec);
+    if (ec || !fs::is_regular_file(file)) {
+        error = "no scene file '" + level + "' in the content folder " + contentFolder.string();
+        return std::nullopt;
+    }
+    // A link inside the folder may point out of it.
+    const fs::path inside = file.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..") {
+        error = "'" + level + "' leads out of the content folder " + contentFolder.string();
+        return std::nullopt;
+    }
+    return inside.generic_string();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string scene;           // a scene name under content/scenes instead of the build list's main scene
+    std::string level;           // a level scene file in the content folder, played beside the main scene
     std::string screenshot;
     int windowWidth = 450;
     int windowHeight = 800;
@@ -21,3 +23,9 @@ struct Options {
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad
 // arguments), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+// Checks that `level` names a scene file inside `contentFolder` (relative, and still inside
+// once links are followed). Returns the path to load relative to the content folder, or nothing
+// with `error` saying why.
+std::optional<std::string> ContentFilePath(const std::filesystem::path& contentFolder, const std::string& level,
+                                           std::string& error);

@@ -1,5 +1,6 @@
 // element-run: the game's executable. Picks the backend, loads the first scene and runs.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,7 +10,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -17,6 +20,7 @@
 #include "engine/platform/SdlBackend.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/StorageError.h"
+#include "game/SceneLevelsProvider.h"
 
 namespace {
 constexpr int kExitBadArguments = 2;
@@ -27,6 +31,33 @@ constexpr int kExitStorageError = 5;
 std::filesystem::path ContentFolder(const Options& options) {
     if (!options.contentDir.empty()) return options.contentDir;
     return ELEMENT_RUN_CONTENT_DIR;
+}
+
+// A new private folder under the system's temporary folder, removed with its contents when the
+// owner goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "element-run-level-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The level-playing provider of the main scene, or null.
+SceneLevelsProvider* FindLevelsProvider(const engine::Scene& scene) {
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        if (auto* provider = scene.Root(i).GetComponentInChildren<SceneLevelsProvider>(true)) return provider;
+    return nullptr;
 }
 }  // namespace
 
@@ -41,6 +72,16 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty() && options.frames <= 0) {
         std::fprintf(stderr, "element-run: --screenshot needs --frames N to know which frame to write\n");
         return kExitBadArguments;
+    }
+    std::string levelPath;
+    if (!options.level.empty()) {
+        std::string error;
+        std::optional<std::string> checked = ContentFilePath(ContentFolder(options), options.level, error);
+        if (!checked) {
+            std::fprintf(stderr, "element-run: --level: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+        levelPath = *checked;
     }
     // The window opens first so the screen size is known when the scene's components wake.
     std::unique_ptr<engine::SdlBackend> window;
@@ -57,8 +98,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Playing a level file keeps the record and analytics of the run in a folder of its own, so
+    // the player's own are left as they were. The folder outlives the runtime.
+    std::unique_ptr<TemporaryFolder> levelData;
+    if (!levelPath.empty()) {
+        levelData = std::make_unique<TemporaryFolder>();
+        if (levelData->Path().empty()) {
+            std::fprintf(stderr, "storage error: cannot create a temporary data folder for --level\n");
+            return kExitStorageError;
+        }
+    }
     engine::Runtime runtime(ContentFolder(options));
-    std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    std::filesystem::path dataDir = levelData                  ? levelData->Path()
+                                    : options.dataDir.empty() ? engine::DefaultDataDirectory()
+                                                              : std::filesystem::path(options.dataDir);
     if (dataDir.empty()) {
         std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
         return kExitBadArguments;
@@ -71,9 +124,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "storage error: %s\n", e.what());
         return kExitStorageError;
     }
-    if (window) runtime.GetSystem<engine::Audio>().SetDevice(engine::SdlAudioDevice::Open());
     try {
-        // The physics settings name the layers that scenes refer to.
+        // The sound effects and the physics settings (which name the layers that scenes refer
+        // to) are content too: read now so that an error in them is reported like any other.
+        engine::Audio& audio = runtime.GetSystem<engine::Audio>();
+        if (window) audio.SetDevice(engine::SdlAudioDevice::Open());
         runtime.GetSystem<engine::PhysicsWorld>();
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();
@@ -81,17 +136,30 @@ int main(int argc, char** argv) {
             scenes.LoadSceneNow(0);
         else
             scenes.LoadSceneNow("scenes/" + options.scene + ".json");
+        if (!levelPath.empty()) {
+            SceneLevelsProvider* provider = FindLevelsProvider(scenes.GetSceneAt(0));
+            if (!provider)
+                throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no SceneLevelsProvider to play " + levelPath);
+            scenes.LoadSceneNow(levelPath, engine::LoadSceneMode::Additive);
+            provider->PlayTestScene();
+        }
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "content error: %s\n", e.what());
         return kExitContentError;
     }
 
-    if (window) {
-        // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
-        const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
-        return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
+    try {
+        if (window) {
+            // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
+            const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
+            return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
+        }
+        engine::HeadlessBackend backend(options.fixedDt);
+        backend.Run(runtime, options.frames);
+    } catch (const engine::ContentError& e) {
+        // Content read during play (a prefab or an animation first used) failed.
+        std::fprintf(stderr, "content error: %s\n", e.what());
+        return kExitContentError;
     }
-    engine::HeadlessBackend backend(options.fixedDt);
-    backend.Run(runtime, options.frames);
     return 0;
 }

@@ -10,8 +10,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 
 namespace {
@@ -107,6 +113,58 @@ void BM_HudDrawList(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
+
+// A runner's floating bars: a world-space canvas with a Fire and a Water bar (back and fill
+// each) and a title, drawn in the 3D pass of a camera following the runner.
+const char* kRunnerBars = R"({"objects": [
+  {"id": "camera", "name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 4, -6], "rotation": [20, 0, 0]},
+   "components": [{"type": "Camera"}]},
+  {"id": "runner", "name": "Runner"},
+  {"id": "bars", "name": "Bars", "parent": "runner", "transform": {"type": "RectTransform", "position": [0, 2.3, 0],
+     "scale": 0.01, "sizeDelta": [200, 90]}, "components": [{"type": "Canvas", "renderMode": "WorldSpace"}]},
+  {"id": "fireBack", "parent": "bars", "transform": {"type": "RectTransform", "anchoredPosition": [0, 30], "sizeDelta": [180, 18]},
+   "components": [{"type": "Image", "color": "#101830"}]},
+  {"id": "fire", "name": "Fire Fill", "parent": "bars", "transform": {"type": "RectTransform", "anchoredPosition": [0, 30], "sizeDelta": [180, 18]},
+   "components": [{"type": "Image", "color": "#FF5A1F", "imageType": "Filled"}]},
+  {"id": "waterBack", "parent": "bars", "transform": {"type": "RectTransform", "anchoredPosition": [0, 8], "sizeDelta": [180, 18]},
+   "components": [{"type": "Image", "color": "#101830"}]},
+  {"id": "water", "name": "Water Fill", "parent": "bars", "transform": {"type": "RectTransform", "anchoredPosition": [0, 8], "sizeDelta": [180, 18]},
+   "components": [{"type": "Image", "color": "#1FA3FF", "imageType": "Filled"}]},
+  {"id": "title", "name": "Title", "parent": "bars", "transform": {"type": "RectTransform", "anchoredPosition": [0, -25], "sizeDelta": [200, 30]},
+   "components": [{"type": "Text", "text": "NO TECHNIQUE", "fontSize": 24}]}
+]})";
+
+// Whole frames with the runner moving, the bars' fills changing and the title switching.
+void BM_WorldCanvasBars(benchmark::State& state) {
+    engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+    engine::NullRenderer renderer;
+    runtime.GetSystem<engine::RenderSystem>().SetRenderer(&renderer);
+    runtime.Scenes().LoadSceneFromTextNow(kRunnerBars, "bars.json");
+    engine::Transform& runner = engine::SceneObject::Find("Runner")->GetTransform();
+    auto* fire = engine::SceneObject::Find("Fire Fill")->GetComponent<engine::Image>();
+    auto* water = engine::SceneObject::Find("Water Fill")->GetComponent<engine::Image>();
+    auto* title = engine::SceneObject::Find("Title")->GetComponent<engine::Text>();
+    const std::string titles[] = {"NO TECHNIQUE", "FIRE BREATHING", "WATER BREATHING"};
+    long frame = 0;
+    auto play = [&] {
+        ++frame;
+        runner.SetPosition({static_cast<float>(frame % 80) * 0.05f - 2.0f, 0, static_cast<float>(frame) * 0.2f});
+        fire->SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
+        water->SetFillAmount(static_cast<float>((frame + 50) % 100) / 100.0f);
+        if (frame % 20 == 0) title->SetText(titles[(frame / 20) % 3]);
+        runtime.Frame(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 120; ++i) play();  // warm up
+    long before = gAllocationCount.load();
+    long frames = 0;
+    for (auto _ : state) {
+        play();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["world_vertices"] = static_cast<double>(renderer.WorldOverlayVertices());
+}
+BENCHMARK(BM_WorldCanvasBars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "camera/CameraConstantWidth.h"
 
 #include <cmath>
-#include <stdexcept>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 
@@ -10,7 +10,7 @@ ENGINE_REGISTER_COMPONENT(CameraConstantWidth);
 
 void CameraConstantWidth::OnValidate() {
     if (!(defaultResolution.x > 0 && defaultResolution.y > 0))
-        throw std::invalid_argument("field 'defaultResolution': width and height must be positive");
+        throw engine::InvalidFieldError("CameraConstantWidth.defaultResolution", "width and height must be positive");
 }
 
 void CameraConstantWidth::Awake() { cam = Owner().GetComponent<engine::Camera>(); }

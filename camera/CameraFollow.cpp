@@ -1,8 +1,8 @@
 #include "camera/CameraFollow.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "game/GameC.h"
@@ -10,9 +10,9 @@
 ENGINE_REGISTER_COMPONENT(CameraFollow);
 
 void CameraFollow::OnValidate() {
-    if (!parentObject) throw std::invalid_argument("field 'parentObject': the rig parent is not set");
+    if (!parentObject) throw engine::InvalidFieldError("CameraFollow.parentObject", "the rig parent is not set");
     if (useSceneSettings && !target)
-        throw std::invalid_argument("field 'target': useSceneSettings needs a target set in the scene");
+        throw engine::InvalidFieldError("CameraFollow.target", "useSceneSettings needs a target set in the scene");
 }
 
 void CameraFollow::Awake() {

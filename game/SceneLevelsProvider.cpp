@@ -10,9 +10,20 @@ ENGINE_REGISTER_COMPONENT(SceneLevelsProvider);
 
 int SceneLevelsProvider::LevelsCount() const { return engine::SceneManager::Get().SceneCountInBuildSettings() - 1; }
 
-void SceneLevelsProvider::LoadLevel(int number) { StartRoutine(LevelLoad(number)); }
+void SceneLevelsProvider::LoadLevel(int number) {
+    if (playingTestScene)
+        StartRoutine(TestSceneLoad());
+    else
+        StartRoutine(LevelLoad(number));
+}
+
+void SceneLevelsProvider::TestScene() { StartRoutine(ReloadSceneAtPosition1()); }
 
 void SceneLevelsProvider::Reload() {
+    if (playingTestScene) {
+        StartRoutine(TestSceneLoad());
+        return;
+    }
     if (currentScene < 1) {
         engine::Log::Warning("Reload ignored: no level has been requested yet", this);
         return;
@@ -31,9 +42,8 @@ engine::Routine SceneLevelsProvider::LevelLoad(int number) {
 }
 
 engine::Routine SceneLevelsProvider::LevelReload() {
-    engine::SceneManager& scenes = engine::SceneManager::Get();
-    if (scenes.FindByBuildIndex(currentScene)) {
-        auto unload = scenes.UnloadSceneAsync(currentScene);
+    if (engine::Scene* scene = engine::SceneManager::Get().FindByBuildIndex(currentScene)) {
+        auto unload = Unload(*scene);
         co_await unload;
     }
     bool loaded = false;
@@ -43,14 +53,53 @@ engine::Routine SceneLevelsProvider::LevelReload() {
     onLevelLoaded.Raise();
 }
 
+engine::Routine SceneLevelsProvider::TestSceneLoad() {
+    co_await ReloadSceneAtPosition1();
+    onLevelLoaded.Raise();
+}
+
+engine::Routine SceneLevelsProvider::ReloadSceneAtPosition1() {
+    co_await ClearScenes(2);
+    engine::SceneManager& scenes = engine::SceneManager::Get();
+    if (scenes.SceneCount() < 2) {
+        engine::Log::Error("No scene to test: nothing is loaded beside the main scene", this);
+        co_return;
+    }
+    const std::string path = scenes.GetSceneAt(1).Path();
+    auto unload = Unload(scenes.GetSceneAt(1));
+    co_await unload;
+    auto load = scenes.LoadSceneAsync(path, engine::LoadSceneMode::Additive);
+    co_await load;
+    if (!load->Succeeded()) {
+        engine::Log::Error("Test scene " + path + " could not be loaded: " + load->Error(), this);
+        co_return;
+    }
+    ActivateLevelScene();
+    co_await engine::NextFrame{};
+}
+
 // Unloads every scene from this position on, one after another, so that no level scene is left
 // behind even when two loads overlapped.
 engine::Routine SceneLevelsProvider::ClearScenes(int fromPosition) {
     engine::SceneManager& scenes = engine::SceneManager::Get();
     while (scenes.SceneCount() > fromPosition) {
-        auto unload = scenes.UnloadSceneAsync(scenes.GetSceneAt(fromPosition));
+        auto unload = Unload(scenes.GetSceneAt(fromPosition));
         co_await unload;
     }
+}
+
+std::shared_ptr<engine::AsyncOperation> SceneLevelsProvider::Unload(engine::Scene& scene) {
+    std::erase_if(unloads, [](const auto& entry) { return entry.second->IsDone(); });
+    for (const auto& [handle, operation] : unloads)
+        if (handle == scene.Handle()) return operation;
+    auto operation = engine::SceneManager::Get().UnloadSceneAsync(scene);
+    unloads.emplace_back(scene.Handle(), operation);
+    return operation;
+}
+
+void SceneLevelsProvider::ActivateLevelScene() const {
+    engine::SceneManager& scenes = engine::SceneManager::Get();
+    if (activateNewScene && scenes.SceneCount() > 1) scenes.SetActiveScene(scenes.GetSceneAt(1));
 }
 
 engine::Routine SceneLevelsProvider::LoadCurrentScene(bool& succeeded) {
@@ -63,6 +112,6 @@ engine::Routine SceneLevelsProvider::LoadCurrentScene(bool& succeeded) {
                            this);
         co_return;
     }
-    if (activateNewScene)
-        if (engine::Scene* loaded = load->GetScene()) scenes.SetActiveScene(*loaded);
+    // The scene at position 1, as with overlapping loads the level scenes queue up behind it.
+    ActivateLevelScene();
 }

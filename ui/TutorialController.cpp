@@ -1,7 +1,7 @@
 #include "ui/TutorialController.h"
 
-#include <stdexcept>
 
+#include "engine/assets/ContentError.h"
 #include "engine/input/Input.h"
 #include "finale/FinaleController.h"
 #include "game/GameC.h"
@@ -14,7 +14,7 @@ ENGINE_REGISTER_COMPONENT(TutorialController);
 // turns the exception into a load error naming the file and the object.
 void TutorialController::OnValidate() {
     if (tutorialItems.size() < 2)
-        throw std::invalid_argument("tutorialItems needs at least two items (the start and the tap tutorial)");
+        throw engine::InvalidFieldError("TutorialController.tutorialItems", "needs at least two items (the start and the tap tutorial)");
 }
 
 void TutorialController::Start() {

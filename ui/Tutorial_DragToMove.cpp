@@ -8,6 +8,8 @@ namespace Morvel::UI {
 ENGINE_REGISTER_COMPONENT(Tutorial_DragToMove);
 
 void Tutorial_DragToMove::Play() {
+    // Played again while showing (a level loaded meanwhile): the figure restarts from its centre.
+    if (Owner().ActiveSelf()) EndLap();
     TutorialItem::Play();
     engine::Transform* handTransform = hand.Get();
     if (!handTransform || !leftInfinityCenter || !rightInfinityCenter) return;
@@ -30,12 +32,16 @@ engine::Routine Tutorial_DragToMove::MoveByPoints(float step) {
 }
 
 void Tutorial_DragToMove::Stop() {
+    EndLap();
+    TutorialItem::Stop();
+}
+
+void Tutorial_DragToMove::EndLap() {
     StopAllRoutines();
     if (engine::Transform* h = hand.Get(); h && handCentre) {
         engine::Tweens::KillTarget(*h);
         h->SetLocalPosition(*handCentre);
     }
-    TutorialItem::Stop();
 }
 
 }  // namespace Morvel::UI

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonExcerpt.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Mak
     std::vector<Key> keys;
     for (const auto& key : j) {
         if (!key.is_array() || key.size() != 4 || !std::all_of(key.begin(), key.end(), [](const auto& v) { return v.is_number(); }))
-            Fail(where, "expected a key [time, x, y, z], got " + key.dump());
+            Fail(where, "expected a key [time, x, y, z], got " + JsonExcerpt(key));
         float time = key[0].get<float>();
         if (!std::isfinite(time) || time < 0) Fail(where, "key times must be finite and not negative");
         if (!keys.empty() && time < keys.back().time) Fail(where, "key times must not decrease");

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonExcerpt.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ nlohmann::json ReadJson(const std::filesystem::path& file, const std::string& la
     if (!in) throw ContentError(label + ": file not found (" + file.string() + ")");
     try {
         return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw ContentError(label + ": not valid JSON: " + e.what());
     }
 }
@@ -39,7 +40,7 @@ void FieldTraits<AnimatorControllerPtr>::Read(const Json& j, AnimatorControllerP
         v.reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected a controller file like \"animations/boss.json\", got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected a controller file like \"animations/boss.json\", got " + JsonExcerpt(j));
     Runtime* runtime = Runtime::Current();
     if (!runtime) ctx.Fail("animator controllers need a running engine");
     try {

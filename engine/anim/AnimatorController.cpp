@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonExcerpt.h"
 
 namespace engine {
 namespace {
@@ -13,7 +14,7 @@ using Json = nlohmann::json;
 [[noreturn]] void Fail(const std::string& where, const std::string& message) { throw ContentError(where + ": " + message); }
 
 void CheckMembers(const Json& j, const std::string& where, std::initializer_list<std::string_view> known) {
-    if (!j.is_object()) Fail(where, "expected an object, got " + j.dump());
+    if (!j.is_object()) Fail(where, "expected an object, got " + JsonExcerpt(j));
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
             std::string list;
@@ -28,7 +29,7 @@ std::string String(const Json& j, const std::string& where) {
 }
 
 float Number(const Json& j, const std::string& where) {
-    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
+    if (!j.is_number()) Fail(where, "expected a number, got " + JsonExcerpt(j));
     return j.get<float>();
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/assets/FieldTraits.h"
+#include "engine/assets/JsonExcerpt.h"
 #include "engine/math/Color.h"
 #include "engine/math/Random.h"
 
@@ -66,7 +67,7 @@ struct FieldTraits<ParticleColor> {
     static void Read(const Json& j, ParticleColor& v, LoadContext& ctx) {
         if (j.is_object()) {
             if (j.size() != 1 || !j.contains("random") || !j["random"].is_array() || j["random"].size() != 2)
-                ctx.Fail("expected a colour or {\"random\": [colour, colour]}, got " + j.dump());
+                ctx.Fail("expected a colour or {\"random\": [colour, colour]}, got " + JsonExcerpt(j));
             FieldTraits<Color>::Read(j["random"][0], v.min, ctx);
             FieldTraits<Color>::Read(j["random"][1], v.max, ctx);
             return;
@@ -80,7 +81,7 @@ struct FieldTraits<ParticleColor> {
 template <>
 struct FieldTraits<ParticleBurst> {
     static void Read(const Json& j, ParticleBurst& v, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("expected a burst {\"time\": seconds, \"count\": n}, got " + j.dump());
+        if (!j.is_object()) ctx.Fail("expected a burst {\"time\": seconds, \"count\": n}, got " + JsonExcerpt(j));
         v = ParticleBurst{};
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == "time")

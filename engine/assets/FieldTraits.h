@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/LoadContext.h"
+#include "engine/assets/JsonExcerpt.h"
+#include "engine/assets/TweenNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -69,8 +71,8 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& v, LoadContext& ctx) {
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + std::string(j.dump()));
-            if (!detail::FitsIn<T>(j)) ctx.Fail("the number " + j.dump() + " is out of range");
+            if (!j.is_number_integer()) ctx.Fail("expected a whole number, got " + JsonExcerpt(j));
+            if (!detail::FitsIn<T>(j)) ctx.Fail("the number " + JsonExcerpt(j) + " is out of range");
             v = j.get<T>();
         } else {
             if (!j.is_number()) ctx.Fail("expected a number, got " + std::string(j.type_name()));
@@ -94,7 +96,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             bool known = detail::FitsIn<std::underlying_type_t<E>>(j);
             if constexpr (detail::NamedEnum<E>)
                 known = j.get<long long>() >= 0 && j.get<long long>() < static_cast<long long>(EnumNames<E>::names.size());
-            if (!known) ctx.Fail("no enumeration value " + j.dump());
+            if (!known) ctx.Fail("no enumeration value " + JsonExcerpt(j));
             v = static_cast<E>(j.get<std::underlying_type_t<E>>());
             return;
         }
@@ -112,7 +114,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 ctx.Fail("unknown value '" + name + "' (one of: " + known + ")");
             }
         }
-        ctx.Fail("expected an enumeration value, got " + j.dump());
+        ctx.Fail("expected an enumeration value, got " + JsonExcerpt(j));
     }
 };
 
@@ -151,7 +153,7 @@ struct FieldTraits<Color> {
     static void Read(const Json& j, Color& v, LoadContext& ctx) {
         if (j.is_string()) {
             auto c = Color::FromHex(j.get<std::string>());
-            if (!c) ctx.Fail("expected a colour like \"#FF5A1F\", got " + j.dump());
+            if (!c) ctx.Fail("expected a colour like \"#FF5A1F\", got " + JsonExcerpt(j));
             v = *c;
             return;
         }
@@ -160,7 +162,7 @@ struct FieldTraits<Color> {
                  j.size() == 4 ? detail::ReadNumber(j[3], ctx) : 1.0f};
             return;
         }
-        ctx.Fail("expected a colour (\"#RRGGBB\" or [r, g, b, a]), got " + j.dump());
+        ctx.Fail("expected a colour (\"#RRGGBB\" or [r, g, b, a]), got " + JsonExcerpt(j));
     }
 };
 // Curves: [[time, value, inTangent, outTangent], ...], or {"linear": [t0, v0, t1, v1]}, or
@@ -235,7 +237,7 @@ struct FieldTraits<Ref<T>> {
         else if (j.is_object() && j.size() == 1 && j.contains("prefab") && j["prefab"].is_string())
             object = &ctx.ResolvePrefab(j["prefab"].get<std::string>());
         else
-            ctx.Fail("expected an object id, null or {\"prefab\": \"path\"}, got " + j.dump());
+            ctx.Fail("expected an object id, null or {\"prefab\": \"path\"}, got " + JsonExcerpt(j));
         if constexpr (std::is_same_v<T, SceneObject>) {
             v.Reset(object);
         } else {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonExcerpt.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectCopier.h"
 #include "engine/assets/PrefabLibrary.h"
@@ -57,7 +58,7 @@ nlohmann::json SceneLoader::ParseFile(const std::filesystem::path& file, const s
 nlohmann::json SceneLoader::ParseText(std::string_view text, const std::string& label) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw ContentError(label + ": invalid JSON: " + e.what());
     }
 }
@@ -89,7 +90,7 @@ const Json* Member(const Json& object, const char* key) {
 }
 
 std::string ReadString(const Json& j, LoadContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expected a string, got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected a string, got " + JsonExcerpt(j));
     return j.get<std::string>();
 }
 
@@ -140,21 +141,33 @@ void ApplyTransform(const Json& j, Transform& t, const ComponentType* type, Load
     }
 }
 
-void Validate(SceneObject& object, const std::string& file) {
+// Where a validation error is: the file, the object (by its label in the file, an id or
+// "#index", and its name when that differs; children of a prefab by name) and the field.
+std::string ValidationPlace(const SceneObject& object, const std::string& field, const std::string& file,
+                            const std::unordered_map<const SceneObject*, std::string>& labels) {
+    auto it = labels.find(&object);
+    std::string place = file + ": object '" + (it == labels.end() ? object.Name() : it->second) + "'";
+    if (it != labels.end() && it->second != object.Name()) place += " named '" + object.Name() + "'";
+    return place + ": field '" + field + "'";
+}
+
+void Validate(SceneObject& object, const std::string& file,
+              const std::unordered_map<const SceneObject*, std::string>& labels) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         try {
             c.OnValidate();
-        } catch (const ContentError&) {
-            throw;
+        } catch (const InvalidFieldError& e) {
+            throw ContentError(ValidationPlace(object, e.Field(), file, labels) + ": " + e.Problem());
         } catch (const std::exception& e) {
-            throw ContentError(file + ": object '" + object.Name() + "': " + std::string(c.TypeName()) +
-                               ".OnValidate failed: " + e.what());
+            throw ContentError(ValidationPlace(object, std::string(c.TypeName()), file, labels) +
+                               ": OnValidate failed: " + e.what());
         }
     }
     Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) Validate(t.Child(i).Owner(), file);
+    for (size_t i = 0; i < t.ChildCount(); ++i) Validate(t.Child(i).Owner(), file, labels);
 }
+
 }  // namespace
 
 std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const Json& document, const std::string& label,
@@ -229,7 +242,7 @@ std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const Json& document,
             else if (layer->is_string() && Layers::NameToLayer(layer->get<std::string>()) >= 0)
                 o.SetLayer(Layers::NameToLayer(layer->get<std::string>()));
             else
-                ctx.Fail("unknown layer " + layer->dump());
+                ctx.Fail("unknown layer " + JsonExcerpt(*layer));
         }
         if (const Json* active = Member(j, "active")) {
             ctx.SetPlace(objectLabel, "active");
@@ -311,7 +324,9 @@ std::vector<SceneObject*> SceneLoader::Build(Scene& scene, const Json& document,
     std::vector<SceneObject*> roots;
     for (PendingObject& p : pending)
         if (!p.object->GetTransform().Parent()) roots.push_back(p.object);
-    for (SceneObject* root : roots) Validate(*root, label);
+    std::unordered_map<const SceneObject*, std::string> labels;
+    for (const PendingObject& p : pending) labels.emplace(p.object, p.label);
+    for (SceneObject* root : roots) Validate(*root, label, labels);
     return roots;
 }
 

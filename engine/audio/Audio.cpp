@@ -22,7 +22,7 @@ Audio::Audio(Runtime& runtime) : runtime_(runtime), device_(std::make_unique<Nul
         nlohmann::json j;
         try {
             j = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
             throw ContentError(label + ": not valid JSON: " + e.what());
         }
         if (!j.is_object()) throw ContentError(label + ": expected an object of named effects");

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonExcerpt.h"
 #include "engine/math/Random.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ constexpr std::array kWaveNames{"sine", "square", "triangle", "saw", "noise"};
 constexpr float kMaxSeconds = 10;
 
 float Number(const nlohmann::json& j, const std::string& where, float min, float max) {
-    if (!j.is_number()) throw ContentError(where + ": expected a number, got " + j.dump());
+    if (!j.is_number()) throw ContentError(where + ": expected a number, got " + JsonExcerpt(j));
     float v = j.get<float>();
     if (!(v >= min && v <= max))
         throw ContentError(where + ": expected a number from " + std::to_string(min) + " to " + std::to_string(max));

@@ -44,10 +44,17 @@ struct Mathf {
         return current + Sign(target - current) * maxDelta;
     }
 
-    // t wrapped into [0, length).
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    // t wrapped into [0, length); 0 when length is 0.
+    static float Repeat(float t, float length) {
+        if (length == 0) {
+            return 0;
+        }
+        const float wrapped = Clamp(t - std::floor(t / length) * length, 0.0f, length);
+        // A tiny negative t rounds up to length itself, which is the same place as 0.
+        return wrapped < length ? wrapped : 0.0f;
+    }
 
-    // t bounced back and forth between 0 and length.
+    // t bounced back and forth between 0 and length; 0 when length is 0.
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - std::abs(t - length);
@@ -88,7 +95,7 @@ struct Mathf {
 
     // Critically damped ease of current towards target over roughly smoothTime seconds.
     // velocity carries the rate of change between calls; the change per call is limited to
-    // maxSpeed * smoothTime. Never overshoots target.
+    // maxSpeed * smoothTime. Never passes target from the side it starts on.
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
         smoothTime = std::max(0.0001f, smoothTime);
         const float omega = 2.0f / smoothTime;
@@ -105,7 +112,10 @@ struct Mathf {
         const float temp = (velocity + omega * change) * deltaTime;
         velocity = (velocity - omega * temp) * e;
         float output = goal + (change + temp) * e;
-        if ((target - current > 0.0f) == (output > target)) {
+        // Overshot: the output lies beyond target on the far side from current. Starting at
+        // target there is no far side, and the velocity carries the output away and back.
+        const float before = target - current;
+        if ((before > 0.0f && output > target) || (before < 0.0f && output < target)) {
             output = target;
             velocity = 0;
         }

@@ -68,11 +68,11 @@ struct Quaternion {
 
     // Angle in degrees [0, 360] and unit axis of this rotation; the identity reports axis +x.
     void ToAngleAxis(float& angleDegrees, Vector3& axis) const {
+        // atan2 keeps its precision near 0 and 360 degrees, where acos(w) has none.
         const Quaternion q = Normalized();
-        const float cw = std::clamp(q.w, -1.0f, 1.0f);
-        angleDegrees = 2.0f * std::acos(cw) * kRad2Deg;
-        const float s = std::sqrt(1.0f - cw * cw);
-        axis = s < 1e-6f ? Vector3::Right() : Vector3{q.x / s, q.y / s, q.z / s};
+        const float s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+        angleDegrees = 2.0f * std::atan2(s, q.w) * kRad2Deg;
+        axis = s > 0 ? Vector3{q.x / s, q.y / s, q.z / s} : Vector3::Right();
     }
 
     // Rotation whose forward (+z) points along forward and whose up is as close to up as possible.
@@ -134,8 +134,10 @@ struct Quaternion {
 
     // Angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b) {
-        const float d = std::min(std::abs(Dot(a, b)), 1.0f);
-        return IsEqualUsingDot(d) ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+        // The rotation from a to b, measured with atan2 so that small angles keep their size.
+        const Quaternion d = Quaternion{-a.x, -a.y, -a.z, a.w} * b;
+        const float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        return 2.0f * std::atan2(s, std::abs(d.w)) * kRad2Deg;
     }
 
     // Spherical interpolation along the shorter arc; t is clamped to [0, 1].

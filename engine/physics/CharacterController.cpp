@@ -52,12 +52,10 @@ std::string CharacterController::SizeProblem() const {
 
 void CharacterController::OnValidate() {
     Collider::OnValidate();
-    auto fail = [&](const std::string& what) {
-        throw ContentError("object '" + Owner().Name() + "': CharacterController: " + what);
-    };
-    if (skinWidth < 0) fail("skinWidth must not be negative");
-    if (stepOffset < 0) fail("stepOffset must not be negative");
-    if (slopeLimit < 0 || slopeLimit > 180) fail("slopeLimit must lie between 0 and 180 degrees");
+    if (skinWidth < 0) throw InvalidFieldError("CharacterController.skinWidth", "skinWidth must not be negative");
+    if (stepOffset < 0) throw InvalidFieldError("CharacterController.stepOffset", "stepOffset must not be negative");
+    if (slopeLimit < 0 || slopeLimit > 180)
+        throw InvalidFieldError("CharacterController.slopeLimit", "slopeLimit must lie between 0 and 180 degrees");
 }
 
 Vector3 CharacterController::ClosestPoint(Vector3 point) const {

@@ -60,8 +60,9 @@ void Collider::OnDisable() {
 
 void Collider::OnValidate() {
     const std::string problem = SizeProblem();
+    // The problem starts with the name of the field it is about.
     if (!problem.empty())
-        throw ContentError("object '" + Owner().Name() + "': " + std::string(TypeName()) + ": " + problem);
+        throw InvalidFieldError(std::string(TypeName()) + "." + problem.substr(0, problem.find(' ')), problem);
 }
 
 void Collider::Refresh() {

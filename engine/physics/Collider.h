@@ -47,7 +47,8 @@ protected:
     virtual std::unique_ptr<btConvexShape> CreateShape(Vector3 scale) const = 0;
     // Half-size of the shape in the object's local space, around the centre.
     virtual Vector3 LocalExtents() const = 0;
-    // Empty when the size fields are usable, otherwise what is wrong ("size must be positive").
+    // Empty when the size fields are usable, otherwise what is wrong, starting with the field's
+    // name ("size must be positive").
     virtual std::string SizeProblem() const = 0;
     // World pose of the shape: the transform's pose moved by the (scaled) centre.
     virtual btTransform ShapePose() const;

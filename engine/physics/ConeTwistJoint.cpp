@@ -16,9 +16,9 @@ ENGINE_REGISTER_COMPONENT(ConeTwistJoint);
 void ConeTwistJoint::OnValidate() {
     Joint::OnValidate();
     if (axis.SqrMagnitude() < 1e-8f)
-        throw ContentError("object '" + Owner().Name() + "': ConeTwistJoint: axis must not be zero");
-    if (swingLimit < 0 || twistLimit < 0)
-        throw ContentError("object '" + Owner().Name() + "': ConeTwistJoint: limits must not be negative");
+        throw InvalidFieldError("ConeTwistJoint.axis", "the axis must not be zero");
+    if (swingLimit < 0) throw InvalidFieldError("ConeTwistJoint.swingLimit", "limits must not be negative");
+    if (twistLimit < 0) throw InvalidFieldError("ConeTwistJoint.twistLimit", "limits must not be negative");
 }
 
 std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(btRigidBody& own, btRigidBody* connected) const {

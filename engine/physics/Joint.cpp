@@ -28,8 +28,8 @@ void Joint::OnDisable() {
 
 void Joint::OnValidate() {
     if (!GetComponent<RigidBody>())
-        throw ContentError("object '" + Owner().Name() + "': " + std::string(TypeName()) +
-                           ": a joint needs a RigidBody on its own object");
+        throw InvalidFieldError("components",
+                                std::string(TypeName()) + ": a joint needs a RigidBody on its own object");
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -151,6 +152,9 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
       dispatcher_(&configuration_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // Boxes of moving objects are stretched along their last move, so objects that move steadily
+    // (tweened obstacles) are re-inserted into the broadphase far less often.
+    broadphase_.m_prediction = 1;
     world_.setForceUpdateAllAabbs(false);
     world_.setGravity(ToBt(settings_.gravity));
     previous_.reserve(256);
@@ -448,6 +452,11 @@ void PhysicsWorld::DisconnectJointsOf(const RigidBody& b) {
 // ---- the step ---------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    nonStatic_.clear();
+    const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (!IsStatic(objects[i]) && objects[i]->getBroadphaseHandle())
+            nonStatic_.push_back(objects[i]->getBroadphaseHandle());
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         if (!c.object_) continue;  // part of a body compound: moves with its body
@@ -464,7 +473,9 @@ void PhysicsWorld::SyncTransforms() {
         // Static colliders that are not triggers cannot start a trigger pair by moving; triggers
         // carried by a dynamic body move with the simulation, unswept like the body.
         const bool carriedByDynamic = c.body_ && !c.body_->isKinematic;
-        if ((c.isTrigger || !IsStatic(&o)) && !carriedByDynamic) SweepTriggers(c, &o, c.lastPose_, pose);
+        if ((c.isTrigger || !IsStatic(&o)) && !carriedByDynamic &&
+            (!IsStatic(&o) || NearNonStatic(c, o, c.lastPose_, pose)))
+            SweepTriggers(c, &o, c.lastPose_, pose);
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
         o.forceActivationState(ACTIVE_TAG);
@@ -495,6 +506,27 @@ void PhysicsWorld::SyncTransforms() {
         }
         world_.updateSingleAabb(&body);
     }
+}
+
+bool PhysicsWorld::NearNonStatic(const Collider& mover, const btCollisionObject& self, const btTransform& from,
+                                 const btTransform& to) const {
+    const btBroadphaseProxy* proxy = self.getBroadphaseHandle();
+    if (!proxy) return false;
+    // Whatever its turn, the shape stays within its bounding sphere, whose centre moves from one
+    // pose to the other: the box around that path holds everything the sweep can touch.
+    btVector3 centre;
+    btScalar radius;
+    mover.shape_->getBoundingSphere(centre, radius);
+    const btVector3 a = from(centre), b = to(centre), pad(radius, radius, radius);
+    btVector3 low = a, high = a;
+    low.setMin(b);
+    high.setMax(b);
+    low -= pad;
+    high += pad;
+    for (const btBroadphaseProxy* other : nonStatic_)
+        if (LayersMatch(proxy, other) && TestAabbAgainstAabb2(low, high, other->m_aabbMin, other->m_aabbMax))
+            return true;
+    return false;
 }
 
 void PhysicsWorld::SweepTriggers(Collider& mover, const btCollisionObject* self, const btTransform& from,

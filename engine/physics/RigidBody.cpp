@@ -48,9 +48,9 @@ void RigidBody::OnDisable() {
 
 void RigidBody::OnValidate() {
     if (!(mass > 0))
-        throw ContentError("object '" + Owner().Name() + "': RigidBody: mass must be positive, got " + std::to_string(mass));
-    if (drag < 0 || angularDrag < 0)
-        throw ContentError("object '" + Owner().Name() + "': RigidBody: drag must not be negative");
+        throw InvalidFieldError("RigidBody.mass", "mass must be positive, got " + std::to_string(mass));
+    if (drag < 0) throw InvalidFieldError("RigidBody.drag", "drag must not be negative");
+    if (angularDrag < 0) throw InvalidFieldError("RigidBody.angularDrag", "drag must not be negative");
 }
 
 void RigidBody::SetMass(float m) {

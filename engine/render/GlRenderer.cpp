@@ -135,6 +135,21 @@ void main() {
 }
 )";
 
+constexpr const char* kWorldOverlayVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Shared by the screen overlay and the world-space canvases.
 constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -204,6 +219,7 @@ GlRenderer::GlRenderer() {
     skyProgram_ = Link(kSkyVertex, kSkyFragment);
     particleProgram_ = Link(kParticleVertex, kParticleFragment);
     overlayProgram_ = Link(kOverlayVertex, kOverlayFragment);
+    worldOverlayProgram_ = Link(kWorldOverlayVertex, kOverlayFragment);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -230,6 +246,15 @@ GlRenderer::GlRenderer() {
     FloatAttribute(0, 2, overlayStride, offsetof(OverlayVertex, x));
     FloatAttribute(1, 2, overlayStride, offsetof(OverlayVertex, u));
     FloatAttribute(2, 4, overlayStride, offsetof(OverlayVertex, color));
+
+    glGenVertexArrays(1, &worldOverlayVao_);
+    glBindVertexArray(worldOverlayVao_);
+    glGenBuffers(1, &worldOverlayBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, worldOverlayBuffer_);
+    constexpr size_t worldStride = sizeof(WorldOverlayVertex);
+    FloatAttribute(0, 3, worldStride, offsetof(WorldOverlayVertex, x));
+    FloatAttribute(1, 2, worldStride, offsetof(WorldOverlayVertex, u));
+    FloatAttribute(2, 4, worldStride, offsetof(WorldOverlayVertex, color));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -249,11 +274,11 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &whiteTexture_);
-    const unsigned buffers[] = {instanceBuffer_, particleBuffer_, quadBuffer_, overlayBuffer_};
-    glDeleteBuffers(4, buffers);
-    const unsigned arrays[] = {emptyVao_, particleVao_, overlayVao_};
-    glDeleteVertexArrays(3, arrays);
-    for (unsigned p : {meshProgram_, skyProgram_, particleProgram_, overlayProgram_}) glDeleteProgram(p);
+    const unsigned buffers[] = {instanceBuffer_, particleBuffer_, quadBuffer_, overlayBuffer_, worldOverlayBuffer_};
+    glDeleteBuffers(5, buffers);
+    const unsigned arrays[] = {emptyVao_, particleVao_, overlayVao_, worldOverlayVao_};
+    glDeleteVertexArrays(4, arrays);
+    for (unsigned p : {meshProgram_, skyProgram_, particleProgram_, overlayProgram_, worldOverlayProgram_}) glDeleteProgram(p);
 }
 
 void GlRenderer::BeginFrame(int width, int height) {
@@ -393,6 +418,31 @@ unsigned GlRenderer::TextureFor(const OverlayTexture& texture) {
     return t.id;
 }
 
+void GlRenderer::BindOverlayTexture(unsigned program, const OverlayTexture& texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    glUniform1i(U(program, "uTexture"), 0);
+    glUniform1f(U(program, "uAlphaOnly"), texture.pixels && texture.channels == 1 ? 1.0f : 0.0f);
+}
+
+void GlRenderer::DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t count, const OverlayTexture& texture) {
+    if (count < 3) return;
+    glUseProgram(worldOverlayProgram_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    BindOverlayTexture(worldOverlayProgram_, texture);
+    SetMatrix(worldOverlayProgram_, "uViewProjection", viewProjection_);
+    glBindBuffer(GL_ARRAY_BUFFER, worldOverlayBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(WorldOverlayVertex)), vertices, GL_STREAM_DRAW);
+    glBindVertexArray(worldOverlayVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count - count % 3));
+    ++drawCalls_;
+}
+
 void GlRenderer::DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) {
     if (count < 3) return;
     glUseProgram(overlayProgram_);
@@ -401,10 +451,7 @@ void GlRenderer::DrawOverlay(const OverlayVertex* vertices, size_t count, const 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
-    glUniform1i(U(overlayProgram_, "uTexture"), 0);
-    glUniform1f(U(overlayProgram_, "uAlphaOnly"), texture.pixels && texture.channels == 1 ? 1.0f : 0.0f);
+    BindOverlayTexture(overlayProgram_, texture);
     glUniform2f(U(overlayProgram_, "uScreenSize"), static_cast<float>(width_), static_cast<float>(height_));
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(OverlayVertex)), vertices, GL_STREAM_DRAW);

@@ -23,6 +23,7 @@ public:
     void DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count,
                   bool transparent) override;
     void DrawParticles(const ParticleInstance* particles, size_t count) override;
+    void DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t count, const OverlayTexture& texture) override;
     void DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) override;
     void EndFrame() override;
 
@@ -39,13 +40,15 @@ private:
     };
     GpuMesh& Upload(const Mesh& mesh);
     unsigned TextureFor(const OverlayTexture& texture);
+    void BindOverlayTexture(unsigned program, const OverlayTexture& texture);
 
     int width_ = 1, height_ = 1;
-    unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0;
+    unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0, worldOverlayProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVao_ = 0;
     unsigned particleVao_ = 0, particleBuffer_ = 0, quadBuffer_ = 0;
     unsigned overlayVao_ = 0, overlayBuffer_ = 0;
+    unsigned worldOverlayVao_ = 0, worldOverlayBuffer_ = 0;
     unsigned whiteTexture_ = 0;
     std::vector<GpuMesh> meshes_;  // by batch slot
     std::unordered_map<uint64_t, GpuTexture> textures_;

@@ -10,6 +10,7 @@ public:
         drawCalls_ = 0;
         instances_ = 0;
         overlayVertices_ = 0;
+        worldOverlayVertices_ = 0;
         ++frames_;
     }
     void BeginView(const ViewSetup&, const SceneLighting&) override {}
@@ -21,6 +22,10 @@ public:
         ++drawCalls_;
         instances_ += count;
     }
+    void DrawWorldOverlay(const WorldOverlayVertex*, size_t count, const OverlayTexture&) override {
+        ++drawCalls_;
+        worldOverlayVertices_ += count;
+    }
     void DrawOverlay(const OverlayVertex*, size_t count, const OverlayTexture&) override {
         ++drawCalls_;
         overlayVertices_ += count;
@@ -29,11 +34,13 @@ public:
 
     size_t Instances() const { return instances_; }
     size_t OverlayVertices() const { return overlayVertices_; }
+    size_t WorldOverlayVertices() const { return worldOverlayVertices_; }
     long Frames() const { return frames_; }
 
 private:
     size_t instances_ = 0;
     size_t overlayVertices_ = 0;
+    size_t worldOverlayVertices_ = 0;
     long frames_ = 0;
 };
 

@@ -46,6 +46,29 @@ float MaxAxisScale(const Matrix4x4& m) {
     return std::sqrt(std::max({sx, sy, sz}));
 }
 
+// What a UI batch is textured with.
+OverlayTexture TextureOf(const Sprite* sprite) {
+    OverlayTexture texture;
+    if (sprite) {
+        texture.key = sprite->Id();
+        texture.pixels = sprite->Pixels().data();
+        texture.width = sprite->Width();
+        texture.height = sprite->Height();
+        texture.version = sprite->Version();
+    }
+    return texture;
+}
+
+// Calls draw(vertex) for the vertices of one batch's triangles in order.
+template <class Fn>
+void ForBatchVertices(const UiDrawList& list, const UiBatch& batch, Fn draw) {
+    const uint32_t end = std::min<uint32_t>(batch.firstIndex + batch.indexCount, static_cast<uint32_t>(list.indices.size()));
+    for (uint32_t i = batch.firstIndex; i < end; ++i) {
+        const uint32_t v = list.indices[i];
+        if (v < list.vertices.size()) draw(list.vertices[v]);
+    }
+}
+
 template <class T>
 void EraseValue(std::vector<T*>& list, T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -185,6 +208,7 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     for (const TransparentItem& t : transparent_)
         renderer_->DrawMesh(*t.mesh, t.mesh->subMeshes[t.subMesh], &t.instance, 1, true);
 
+    DrawWorldUi(eye, forward);
     DrawParticles();
 }
 
@@ -198,22 +222,23 @@ void RenderSystem::DrawUi() {
     const UiDrawList& list = ui->BuildDrawList();
     for (const UiBatch& batch : list.batches) {
         overlay_.clear();
-        const uint32_t end = std::min<uint32_t>(batch.firstIndex + batch.indexCount, static_cast<uint32_t>(list.indices.size()));
-        for (uint32_t i = batch.firstIndex; i < end; ++i) {
-            const uint32_t v = list.indices[i];
-            if (v >= list.vertices.size()) continue;
-            const UiVertex& u = list.vertices[v];
+        ForBatchVertices(list, batch, [this](const UiVertex& u) {
             overlay_.push_back({u.position.x, u.position.y, u.uv.x, u.uv.y, u.color});
-        }
-        OverlayTexture texture;
-        if (const Sprite* sprite = batch.texture) {
-            texture.key = sprite->Id();
-            texture.pixels = sprite->Pixels().data();
-            texture.width = sprite->Width();
-            texture.height = sprite->Height();
-            texture.version = sprite->Version();
-        }
-        renderer_->DrawOverlay(overlay_.data(), overlay_.size(), texture);
+        });
+        renderer_->DrawOverlay(overlay_.data(), overlay_.size(), TextureOf(batch.texture));
+    }
+}
+
+void RenderSystem::DrawWorldUi(Vector3 eye, Vector3 forward) {
+    EventSystem* ui = runtime_.FindSystem<EventSystem>();
+    if (!ui) return;
+    const UiDrawList& list = ui->BuildWorldDrawList(eye, forward);
+    for (const UiBatch& batch : list.batches) {
+        worldOverlay_.clear();
+        ForBatchVertices(list, batch, [this](const UiVertex& u) {
+            worldOverlay_.push_back({u.position.x, u.position.y, u.position.z, u.uv.x, u.uv.y, u.color});
+        });
+        renderer_->DrawWorldOverlay(worldOverlay_.data(), worldOverlay_.size(), TextureOf(batch.texture));
     }
 }
 
@@ -270,13 +295,7 @@ void RenderSystem::DrawLogWindow() {
         }
         top -= lineHeight;
     }
-    OverlayTexture texture;
-    texture.key = atlas.Id();
-    texture.pixels = atlas.Pixels().data();
-    texture.width = atlas.Width();
-    texture.height = atlas.Height();
-    texture.version = atlas.Version();
-    renderer_->DrawOverlay(overlay_.data(), overlay_.size(), texture);
+    renderer_->DrawOverlay(overlay_.data(), overlay_.size(), TextureOf(&atlas));
 }
 
 }  // namespace engine

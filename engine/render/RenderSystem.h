@@ -18,8 +18,9 @@ class ParticleRenderer;
 
 // Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
 // against the view, batches opaque sub-meshes by mesh so each shared mesh is one instanced
-// draw, sorts transparent ones back to front, then draws particles and, after the last
-// camera, the UI canvases and, when shown (F2), the in-game log window. Without an attached backend (headless runs) it draws nothing.
+// draw, sorts transparent ones back to front, then draws the world-space canvases and particles
+// and, after the last camera, the screen-space canvases and, when shown (F2), the in-game log
+// window. Without an attached backend (headless runs) it draws nothing.
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
@@ -62,6 +63,7 @@ private:
 
     void EnsureBuckets(const Mesh& mesh);
     void DrawUi();
+    void DrawWorldUi(Vector3 eye, Vector3 forward);
     void DrawLogWindow();
     void DrawParticles();
     void DrawCamera(const Camera& camera);
@@ -70,6 +72,7 @@ private:
     Runtime& runtime_;
     Renderer* renderer_ = nullptr;
     std::vector<OverlayVertex> overlay_;
+    std::vector<WorldOverlayVertex> worldOverlay_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<Fog*> fogs_;

@@ -33,6 +33,13 @@ struct OverlayVertex {
     Color color;
 };
 
+// A vertex of a world-space canvas (world units).
+struct WorldOverlayVertex {
+    float x, y, z;
+    float u, v;
+    Color color;
+};
+
 // What the overlay's triangles are textured with: nothing (white), or RGBA / single-channel
 // (alpha) pixels owned by the caller. `version` changes when the pixels change.
 struct OverlayTexture {
@@ -78,6 +85,9 @@ public:
     virtual void DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count,
                           bool transparent) = 0;
     virtual void DrawParticles(const ParticleInstance* particles, size_t count) = 0;
+    // World-space triangles (three vertices each) seen by the current view: blended, hidden
+    // behind what is nearer in the depth buffer, and writing no depth themselves.
+    virtual void DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t count, const OverlayTexture& texture) = 0;
     // Screen-space triangles (three vertices each) blended over everything drawn so far.
     virtual void DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) = 0;
     virtual void EndFrame() = 0;

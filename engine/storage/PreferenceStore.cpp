@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,6 +26,31 @@ std::string TimeStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
+}
+
+// Reads the whole preference file into `text`. False when there is no file; any other failure
+// to read it is a StorageError, so that a file that exists is never taken for an empty store
+// and overwritten.
+bool ReadPreferenceFile(const std::filesystem::path& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return false;
+        throw StorageError("Cannot read the preference file " + path.string() + ": " + std::strerror(errno));
+    }
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            throw StorageError("Cannot read the preference file " + path.string() + ": " + std::strerror(error));
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -52,11 +77,27 @@ PreferenceStore::PreferenceStore(Runtime& runtime) : folder_(runtime.DataDirecto
         throw StorageError("Cannot lock the data folder " + folder_.string() + ": " + std::strerror(error));
     }
     // A temporary file left by a crash before its rename is an unfinished write: the old file
-    // is still whole, so the leftover goes.
-    std::filesystem::path leftover = file_;
-    leftover += kTemporarySuffix;
-    std::filesystem::remove(leftover, ec);
-    Load();
+    // is still whole, so the leftover goes. Creating it anew is the start-up check that the
+    // folder can be written: the lock file may be left from an earlier run.
+    std::filesystem::path temporary = file_;
+    temporary += kTemporarySuffix;
+    std::filesystem::remove(temporary, ec);
+    int probeFd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (probeFd < 0) {
+        int error = errno;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        throw StorageError("Cannot write to the data folder " + folder_.string() + ": " + std::strerror(error));
+    }
+    ::close(probeFd);
+    ::unlink(temporary.c_str());
+    try {
+        Load();
+    } catch (...) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        throw;
+    }
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -71,11 +112,9 @@ PreferenceStore& PreferenceStore::Get() {
 }
 
 void PreferenceStore::Load() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (!ReadPreferenceFile(file_, text)) return;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         MoveAside(j.is_discarded() ? "it is not valid JSON" : "it is not a JSON object");
         return;
@@ -85,7 +124,13 @@ void PreferenceStore::Load() {
         if (value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX) {
             loaded.emplace(key, value.get<int>());
         } else if (value.is_number_float()) {
-            loaded.emplace(key, value.get<float>());
+            // A number beyond float range loses only its own key, not the whole file.
+            float number = value.get<float>();
+            if (std::isfinite(number))
+                loaded.emplace(key, number);
+            else
+                Log::Warning("The preference '" + key + "' in " + file_.string() + " is too large for a float (" +
+                             value.dump() + "); it is dropped");
         } else if (value.is_string()) {
             loaded.emplace(key, value.get<std::string>());
         } else {
@@ -132,7 +177,12 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    // JSON has no NaN or infinity: such a value could not be read back.
+    if (!std::isfinite(value))
+        throw std::invalid_argument("SetFloat(\"" + std::string(key) + "\"): the value must be a finite number");
+    Set(key, value);
+}
 void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -171,16 +221,27 @@ void PreferenceStore::EndFrame() {
 void PreferenceStore::Write() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : values_) std::visit([&](const auto& v) { j[key] = v; }, value);
-    std::string error = WriteFileAtomically(file_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    if (error.empty()) {
+    const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    AtomicWriteResult result = WriteFileAtomically(file_, text);
+    if (result.durable) {
         dirty_ = false;
-        lastWriteError_.clear();
+        failureReported_ = false;
+        flushFailureReported_ = false;
         return;
     }
-    // Kept dirty: the next frame tries again. The same failure is reported once.
+    // A failure that goes on (a full disk fails at one step or another) is reported once, until
+    // a write succeeds again.
+    if (result.replaced) {
+        dirty_ = false;
+        if (!flushFailureReported_)
+            Log::Warning("Preferences saved, but they may not survive a power cut: " + result.error);
+        flushFailureReported_ = true;
+        return;
+    }
+    // Kept dirty: the next frame tries again.
     dirty_ = true;
-    if (error != lastWriteError_) Log::Error("Preferences not saved: " + error);
-    lastWriteError_ = std::move(error);
+    if (!failureReported_) Log::Error("Preferences not saved: " + result.error);
+    failureReported_ = true;
 }
 
 }  // namespace engine

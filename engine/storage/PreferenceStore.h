@@ -16,9 +16,10 @@ class Runtime;
 // Key-value preferences kept in "prefs.json" in the runtime's data directory. Changes are
 // written at the end of the frame in which they happen (several changes, one write); Save()
 // writes at once. Every write replaces the file atomically. A missing file is an empty store;
-// a file that cannot be read is moved aside (with a warning) and the store starts empty. While
-// a store is open its folder is locked: a second store on the same folder, in this process or
-// another, throws StorageError, as does a folder that cannot be written.
+// a file that is not a valid store is moved aside (with a warning) and the store starts empty;
+// a file that exists but cannot be read throws StorageError. While a store is open its folder
+// is locked: a second store on the same folder, in this process or another, throws
+// StorageError, as does a folder that cannot be written.
 // Values are typed: GetInt of a key that holds a float or a string gives the default.
 class PreferenceStore : public EngineSystem {
 public:
@@ -36,6 +37,7 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
     float GetFloat(std::string_view key, float defaultValue = 0) const;
+    // Throws std::invalid_argument for NaN or an infinity; nothing is stored then.
     void SetFloat(std::string_view key, float value);
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     void SetString(std::string_view key, std::string_view value);
@@ -64,7 +66,10 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     int lockFd_ = -1;
     bool dirty_ = false;
-    std::string lastWriteError_;
+    // Set once a failed write (or a write whose flush failed) has been logged; cleared by a
+    // write that succeeds.
+    bool failureReported_ = false;
+    bool flushFailureReported_ = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,4 @@
 #pragma once
-#include <array>
-
-#include "engine/assets/FieldTraits.h"
 
 namespace engine {
 
@@ -9,10 +6,5 @@ namespace engine {
 // every second loop backwards (there and back); Incremental starts each loop where the previous
 // one ended and applies the same change again.
 enum class LoopType { Restart, Yoyo, Incremental };
-
-template <>
-struct EnumNames<LoopType> {
-    static constexpr std::array names{"Restart", "Yoyo", "Incremental"};
-};
 
 }  // namespace engine

@@ -1,7 +1,4 @@
 #pragma once
-#include <array>
-
-#include "engine/assets/FieldTraits.h"
 
 namespace engine {
 
@@ -14,10 +11,5 @@ namespace engine {
 //        only its own change since the previous frame, on top of whatever else rotates the
 //        transform, so several such tweens (and other code) combine.
 enum class RotateMode { Fast, FastBeyond360, RelativeBlendable };
-
-template <>
-struct EnumNames<RotateMode> {
-    static constexpr std::array names{"Fast", "FastBeyond360", "RelativeBlendable"};
-};
 
 }  // namespace engine

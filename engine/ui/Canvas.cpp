@@ -24,7 +24,7 @@ bool Canvas::IsRoot() const {
 }
 
 void Canvas::UpdateLayout(Vector2 screen) {
-    if (IsRoot()) {
+    if (IsRoot() && !IsWorldSpace()) {
         scaleFactor_ = ScaleFactorFor(screen);
         RectTransform& r = *rect_;
         r.anchorMin = r.anchorMax = Vector2::Zero();

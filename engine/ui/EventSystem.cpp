@@ -18,6 +18,7 @@ namespace engine {
 
 namespace {
 constexpr size_t kReserve = 1024;
+constexpr size_t kWorldReserve = 256;
 }
 
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
@@ -27,6 +28,11 @@ EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
     drawList_.vertices.reserve(kReserve * 4);
     drawList_.indices.reserve(kReserve * 6);
     drawList_.batches.reserve(kReserve);
+    worldCanvases_.reserve(16);
+    worldElements_.reserve(kWorldReserve);
+    worldDrawList_.vertices.reserve(kWorldReserve * 4);
+    worldDrawList_.indices.reserve(kWorldReserve * 6);
+    worldDrawList_.batches.reserve(kWorldReserve);
 }
 
 EventSystem* EventSystem::Current() {
@@ -50,27 +56,27 @@ void EventSystem::UpdateLayout() {
         if (c->IsRoot()) c->UpdateLayout(screen);
 }
 
-void EventSystem::Collect(RectTransform& rect, float alpha, bool blocks) {
+void EventSystem::Collect(RectTransform& rect, float alpha, bool blocks, std::vector<Element>& out) {
     if (!rect.Owner().ActiveInHierarchy()) return;
     if (const CanvasGroup* g = rect.AttachedGroup(); g && g->IsActiveAndEnabled()) {
         alpha *= g->Alpha();
         blocks = blocks && g->BlocksRaycasts();
     }
-    if (Graphic* g = rect.AttachedGraphic(); g && g->IsActiveAndEnabled()) elements_.push_back({g, alpha, blocks});
+    if (Graphic* g = rect.AttachedGraphic(); g && g->IsActiveAndEnabled()) out.push_back({g, alpha, blocks});
     for (size_t i = 0; i < rect.ChildCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(&rect.Child(i))) Collect(*child, alpha, blocks);
+        if (auto* child = dynamic_cast<RectTransform*>(&rect.Child(i))) Collect(*child, alpha, blocks, out);
 }
 
 void EventSystem::CollectElements() {
     sorted_.clear();
     for (Canvas* c : canvases_)
-        if (c->IsRoot()) sorted_.push_back(c);
+        if (c->IsRoot() && !c->IsWorldSpace()) sorted_.push_back(c);
     // A stable insertion sort: few canvases, and no buffer allocated as std::stable_sort would.
     for (size_t i = 1; i < sorted_.size(); ++i)
         for (size_t j = i; j > 0 && sorted_[j - 1]->SortingOrder() > sorted_[j]->SortingOrder(); --j)
             std::swap(sorted_[j - 1], sorted_[j]);
     elements_.clear();
-    for (Canvas* c : sorted_) Collect(c->GetRectTransform(), 1.0f, true);
+    for (Canvas* c : sorted_) Collect(c->GetRectTransform(), 1.0f, true, elements_);
 }
 
 Graphic* EventSystem::Raycast(Vector2 point) {
@@ -149,18 +155,42 @@ void EventSystem::AfterLateUpdate() {
     Dispatch();
 }
 
-const UiDrawList& EventSystem::BuildDrawList() {
-    UpdateLayout();
-    CollectElements();
-    drawList_.Clear();
-    for (const Element& e : elements_) {
+void EventSystem::DrawElements(const std::vector<Element>& elements, UiDrawList& list) {
+    for (const Element& e : elements) {
         Color c = e.graphic->GetColor();
         Color tint = e.graphic->Tint();
         Color draw{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * e.alpha};
         if (draw.a <= 0.0f) continue;
-        e.graphic->Draw(drawList_, draw);
+        e.graphic->Draw(list, draw);
     }
+}
+
+const UiDrawList& EventSystem::BuildDrawList() {
+    UpdateLayout();
+    CollectElements();
+    drawList_.Clear();
+    DrawElements(elements_, drawList_);
     return drawList_;
+}
+
+const UiDrawList& EventSystem::BuildWorldDrawList(Vector3 eye, Vector3 forward) {
+    worldCanvases_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->IsRoot() || !c->IsWorldSpace()) continue;
+        c->GetRectTransform().LayoutTree();
+        const auto corners = c->GetRectTransform().WorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        worldCanvases_.push_back({Vector3::Dot(centre - eye, forward), c});
+    }
+    // Far to near; a stable insertion sort keeps equal distances in the order of enabling.
+    for (size_t i = 1; i < worldCanvases_.size(); ++i)
+        for (size_t j = i; j > 0 && worldCanvases_[j - 1].distance < worldCanvases_[j].distance; --j)
+            std::swap(worldCanvases_[j - 1], worldCanvases_[j]);
+    worldElements_.clear();
+    for (const WorldCanvas& w : worldCanvases_) Collect(w.canvas->GetRectTransform(), 1.0f, false, worldElements_);
+    worldDrawList_.Clear();
+    DrawElements(worldElements_, worldDrawList_);
+    return worldDrawList_;
 }
 
 }  // namespace engine

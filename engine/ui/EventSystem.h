@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -16,8 +17,8 @@ class Canvas;
 class Graphic;
 class RectTransform;
 
-// Lays out the canvases and delivers the primary pointer to UI targets, once a frame after
-// LateUpdate (frame step 8):
+// Lays out the canvases and delivers the primary pointer to the UI targets of the screen-space
+// canvases, once a frame after LateUpdate (frame step 8):
 // - pointer-down goes to the topmost raycast target under the pointer (canvases by sorting
 //   order, then later siblings over earlier ones; subtrees whose canvas group blocks no raycasts
 //   are passed through), to the nearest object on its parent chain with a pointer-down handler;
@@ -45,8 +46,13 @@ public:
     // Fits every root canvas to the screen and lays out the rectangles (done each frame before
     // dispatch; call it after moving things when positions are needed at once).
     void UpdateLayout();
-    // This frame's UI geometry (the renderer calls it in its render pass).
+    // This frame's geometry of the screen-space canvases (the renderer calls it once a frame,
+    // after the scene).
     const UiDrawList& BuildDrawList();
+    // This frame's geometry of the world-space canvases, in world units, for a camera at `eye`
+    // looking along `forward`: canvases whose centre lies farther along `forward` come first
+    // (the renderer calls it for every camera, after the scene's opaque and transparent meshes).
+    const UiDrawList& BuildWorldDrawList(Vector3 eye, Vector3 forward);
 
     void AfterLateUpdate() override;
 
@@ -60,8 +66,13 @@ private:
         float alpha;
         bool blocksRaycasts;
     };
+    struct WorldCanvas {
+        float distance;
+        Canvas* canvas;
+    };
     void CollectElements();
-    void Collect(RectTransform& rect, float alpha, bool blocks);
+    static void Collect(RectTransform& rect, float alpha, bool blocks, std::vector<Element>& out);
+    static void DrawElements(const std::vector<Element>& elements, UiDrawList& list);
     void Dispatch();
     template <class Handler>
     static Component* FindHandler(SceneObject* from);
@@ -71,6 +82,9 @@ private:
     std::vector<Canvas*> sorted_;
     std::vector<Element> elements_;
     UiDrawList drawList_;
+    std::vector<WorldCanvas> worldCanvases_;
+    std::vector<Element> worldElements_;
+    UiDrawList worldDrawList_;
 
     Ref<Component> pressed_;   // received the down (or handles up/click on that chain)
     Ref<Component> dragging_;  // nearest drag handler of the press

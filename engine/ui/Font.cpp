@@ -109,14 +109,9 @@ void Font::LayOut(std::string_view text, const Layout& layout, std::vector<Quad>
     const float k = layout.size / kBakeSize;
     const float lineHeight = (d.ascent - d.descent + d.lineGap) * k;
 
-    // Code points with their advances (kerning with the previous one included).
-    struct Item {
-        int glyph;
-        char32_t cp;
-        float advance;
-    };
-    std::vector<Item> items;
-    items.reserve(text.size());
+    // Code points with their advances.
+    std::vector<Item>& items = items_;
+    items.clear();
     for (size_t i = 0; i < text.size();) {
         char32_t cp = utf8::Next(text, i);
         if (cp == '\r') continue;
@@ -128,12 +123,9 @@ void Font::LayOut(std::string_view text, const Layout& layout, std::vector<Quad>
         items.push_back({g, cp, advance});
     }
 
-    // Lines as [begin, end) of items, greedy, breaking after spaces.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    // Lines, greedy, breaking after spaces.
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     auto widthOf = [&](size_t b, size_t e) {
         while (e > b && items[e - 1].cp == ' ') --e;  // trailing spaces take no room
         float w = 0;

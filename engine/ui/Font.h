@@ -48,9 +48,24 @@ public:
 private:
     struct Glyph;
     struct Data;
+    // A code point with its advance (kerning with the previous one included).
+    struct Item {
+        int glyph;
+        char32_t cp;
+        float advance;
+    };
+    // A line as [begin, end) of items.
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
     explicit Font(std::unique_ptr<Data> data);
     std::unique_ptr<Data> data_;
     SpritePtr atlas_;
+    // Scratch lists of LayOut, kept so that text changing every frame allocates nothing once
+    // they have grown (fonts are used on the main thread only).
+    mutable std::vector<Item> items_;
+    mutable std::vector<Line> lines_;
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ public:
     void SetTint(Color c) { tint_ = c; }
 
     RectTransform& GetRectTransform() const { return *rect_; }
-    // Appends this graphic's triangles, in screen pixels, with the colour to draw.
+    // Appends this graphic's triangles in world space (screen pixels under a screen-space canvas)
+    // with the colour to draw.
     virtual void Draw(UiDrawList& list, Color drawColor) = 0;
 
     void Awake() override;

@@ -138,7 +138,7 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
     const Matrix4x4& m = GetRectTransform().LocalToWorldMatrix();
     for (int i = 0; i < n; ++i) {
         Vector3 w = m.MultiplyPoint3x4({poly[static_cast<size_t>(i)].position.x, poly[static_cast<size_t>(i)].position.y, 0});
-        list.Vertex({w.x, w.y}, poly[static_cast<size_t>(i)].uv, drawColor);
+        list.Vertex(w, poly[static_cast<size_t>(i)].uv, drawColor);
     }
     for (int i = 1; i + 1 < n; ++i) list.Triangle(base, 0, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/SpriteLibrary.h"
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonExcerpt.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ void FieldTraits<SpritePtr>::Read(const Json& j, SpritePtr& v, LoadContext& ctx)
         v.reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected a sprite name like \"sprites/bar.png\" or \"builtin/circle\", got " + j.dump());
+    if (!j.is_string()) ctx.Fail("expected a sprite name like \"sprites/bar.png\" or \"builtin/circle\", got " + JsonExcerpt(j));
     Runtime* runtime = Runtime::Current();
     if (!runtime) ctx.Fail("sprites need a running engine");
     try {

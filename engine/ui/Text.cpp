@@ -35,10 +35,10 @@ void Text::Draw(UiDrawList& list, Color drawColor) {
         Vector3 p1 = m.MultiplyPoint3x4({q.rect.XMin(), q.rect.YMax(), 0});
         Vector3 p2 = m.MultiplyPoint3x4({q.rect.XMax(), q.rect.YMax(), 0});
         Vector3 p3 = m.MultiplyPoint3x4({q.rect.XMax(), q.rect.YMin(), 0});
-        list.Vertex({p0.x, p0.y}, {q.uvMin.x, q.uvMax.y}, drawColor);
-        list.Vertex({p1.x, p1.y}, {q.uvMin.x, q.uvMin.y}, drawColor);
-        list.Vertex({p2.x, p2.y}, {q.uvMax.x, q.uvMin.y}, drawColor);
-        list.Vertex({p3.x, p3.y}, {q.uvMax.x, q.uvMax.y}, drawColor);
+        list.Vertex(p0, {q.uvMin.x, q.uvMax.y}, drawColor);
+        list.Vertex(p1, {q.uvMin.x, q.uvMin.y}, drawColor);
+        list.Vertex(p2, {q.uvMax.x, q.uvMin.y}, drawColor);
+        list.Vertex(p3, {q.uvMax.x, q.uvMax.y}, drawColor);
         list.Triangle(base, 0, 1, 2);
         list.Triangle(base, 0, 2, 3);
         base += 4;

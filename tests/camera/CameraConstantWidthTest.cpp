@@ -61,7 +61,7 @@ TEST_F(CameraConstantWidthTest, AReferenceScreenWithoutAreaIsAContentError) {
         ADD_FAILURE() << "loaded";
     } catch (const engine::ContentError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find("cam.json: object 'Cam'"), std::string::npos) << message;
+        EXPECT_NE(message.find("cam.json: object 'cam' named 'Cam'"), std::string::npos) << message;
         EXPECT_NE(message.find("defaultResolution"), std::string::npos) << message;
     }
 }

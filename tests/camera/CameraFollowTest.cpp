@@ -196,7 +196,7 @@ TEST_F(CameraFollowTest, IncompleteRigsAreContentErrorsNamingObjectAndField) {
             ADD_FAILURE() << "loaded";
         } catch (const engine::ContentError& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find("rig.json: object 'Holder'"), std::string::npos) << message;
+            EXPECT_NE(message.find("rig.json: object 'holder' named 'Holder'"), std::string::npos) << message;
             EXPECT_NE(message.find(c.field), std::string::npos) << message;
         }
     }

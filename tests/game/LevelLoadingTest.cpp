@@ -8,6 +8,12 @@ namespace {
 class LevelLoadingTest : public GameFixture {
 protected:
     LevelsController& Levels() { return *LevelsController::Instance(); }
+    SceneLevelsProvider& Provider() { return *FindComponent<SceneLevelsProvider>("Levels"); }
+    bool LoggedAnError() const {
+        for (const engine::LogEntry& e : log.Entries())
+            if (e.level == engine::LogLevel::Error) return true;
+        return false;
+    }
 };
 
 TEST_F(LevelLoadingTest, LevelNumbersWrapOntoTheExistingLevels) {
@@ -94,6 +100,74 @@ TEST_F(LevelLoadingTest, OverlappingLoadsLeaveOneLevelSceneAtTheNextLoad) {
     Step(8);
     EXPECT_EQ(Scenes().SceneCount(), 2);
     EXPECT_EQ(LoadedLevel(), "Level 3");
+}
+
+// Two loads at once: both clear the old level (one unload, waited for by both) and the scene
+// made active is the one at position 1, whichever load finishes last.
+TEST_F(LevelLoadingTest, OverlappingLoadsActivateTheSceneAtPosition1AndLogNoError) {
+    MakeContent(3);
+    Launch();
+    Step(6);
+    Provider().activateNewScene = true;
+    log.Clear();
+    Game().NextLevel();
+    Game().NextLevel();
+    Step(6);
+    ASSERT_GE(Scenes().SceneCount(), 2);
+    EXPECT_EQ(Scenes().ActiveScene(), &Scenes().GetSceneAt(1));
+    EXPECT_FALSE(LoggedAnError());
+    Game().RestartLevel();
+    Step(8);
+    EXPECT_EQ(Scenes().SceneCount(), 2);
+    EXPECT_EQ(Scenes().ActiveScene(), &Scenes().GetSceneAt(1));
+    EXPECT_FALSE(LoggedAnError());
+}
+
+// A level file outside the build list, played beside the main scene: every request loads it
+// again from its file, so edits show at the next restart.
+TEST_F(LevelLoadingTest, APlayedTestSceneIsLoadedAgainFromItsFileAtEveryRequest) {
+    MakeContent(3);
+    content.Write("scenes/draft.json", R"({"objects": [{"id": "d", "name": "Draft"}]})");
+    Scenes().LoadBuildList();
+    Scenes().LoadSceneNow(0);
+    Scenes().LoadSceneNow("scenes/draft.json", engine::LoadSceneMode::Additive);
+    Provider().activateNewScene = true;
+    Provider().PlayTestScene();
+    int loads = 0;
+    Game().OnLevelLoaded.Subscribe([&](int) { ++loads; });
+    Step(8);
+    EXPECT_EQ(LoadedLevel(), "Draft");
+    EXPECT_EQ(loads, 1);
+    engine::Ref<engine::SceneObject> first(&Scenes().GetSceneAt(1).Root(0));
+
+    content.Write("scenes/draft.json", R"({"objects": [{"id": "d", "name": "Draft, edited"}]})");
+    Game().NextLevel();
+    Step(8);
+    EXPECT_FALSE(first) << "the old copy is gone";
+    EXPECT_EQ(LoadedLevel(), "Draft, edited");
+    EXPECT_EQ(Scenes().SceneCount(), 2);
+    EXPECT_EQ(Scenes().ActiveScene(), &Scenes().GetSceneAt(1));
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(LoggedAnError());
+}
+
+// The routine on its own: scenes behind position 1 go, the scene at position 1 comes back fresh,
+// and no loaded notice is raised.
+TEST_F(LevelLoadingTest, TheTestSceneRoutineReloadsTheSceneAtPosition1Only) {
+    MakeContent(3);
+    Launch();
+    Step(6);
+    Scenes().LoadSceneNow(3, engine::LoadSceneMode::Additive);
+    int loads = 0;
+    Game().OnLevelLoaded.Subscribe([&](int) { ++loads; });
+    engine::Ref<engine::SceneObject> old(&Scenes().GetSceneAt(1).Root(0));
+    Provider().TestScene();
+    Step(8);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(Scenes().SceneCount(), 2);
+    EXPECT_EQ(LoadedLevel(), "Level 1");
+    EXPECT_EQ(Scenes().ActiveScene(), &Scenes().GetSceneAt(0)) << "activateNewScene is off";
+    EXPECT_EQ(loads, 0);
 }
 
 TEST_F(LevelLoadingTest, ALevelThatFailsToLoadIsNotAnnouncedAsLoaded) {

@@ -349,6 +349,24 @@ TEST_F(TutorialItemTest, DragToMoveTracesAFigureEightAroundTheHandAndStopsBackAt
     }
 }
 
+TEST_F(TutorialItemTest, DragToMovePlayedAgainWhileShowingRestartsFromItsCentre) {
+    LoadItem(R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"},
+                 "components": [{"type": "Tutorial_DragToMove", "hand": "hand", "leftInfinityCenter": "left",
+                                 "rightInfinityCenter": "right", "moveTime": 3.15}]},
+                {"id": "left", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [-100, 0]}},
+                {"id": "right", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [100, 0]}},
+                {"id": "hand", "name": "Hand", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [30, -200]}})");
+    auto* item = FindComponent<Tutorial_DragToMove>("Item");
+    engine::Transform& hand = Find("Hand")->GetTransform();
+    item->Play();
+    Step(40, kDt);
+    item->Play();  // a level loaded while the figure was showing
+    EXPECT_EQ(hand.LocalPosition(), engine::Vector3(30, -200, 0)) << "the new figure is centred where the first was";
+    Step(200, kDt);
+    item->Stop();
+    EXPECT_EQ(hand.LocalPosition(), engine::Vector3(30, -200, 0));
+}
+
 }  // namespace
 
 namespace {

@@ -30,6 +30,47 @@ TEST(Mathf, RepeatPingPongAndAngles) {
     EXPECT_EQ(Mathf::MoveTowardsAngle(350, 30, 50), 30);
 }
 
+TEST(Mathf, RepeatStaysBelowLengthForEveryInput) {
+    struct Case {
+        float t, length, expected;
+    };
+    const Case cases[] = {
+        {-1e-8f, 1, 0},  // 1 - 1e-8 rounds to 1, the same place as 0
+        {-1e-5f, 360, 0},
+        {-1e-30f, 360, 0},
+        {-360, 360, 0},
+        {-0.25f, 1, 0.75f},
+        {720.5f, 360, 0.5f},
+        {-1e7f, 3, 2},
+        {3, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Repeat(" << c.t << ", " << c.length << ")");
+        const float r = Mathf::Repeat(c.t, c.length);
+        EXPECT_GE(r, 0.0f);
+        EXPECT_LT(r, c.length);
+        EXPECT_NEAR(r, c.expected, 1e-4f * c.length);
+        EXPECT_LE(Mathf::PingPong(c.t, c.length), c.length);
+    }
+    for (float t : {-5.0f, 0.0f, 1e-9f, 7.0f}) {
+        EXPECT_EQ(Mathf::Repeat(t, 0), 0) << t;
+        EXPECT_EQ(Mathf::PingPong(t, 0), 0) << t;
+    }
+}
+
+// Starting at the target, the velocity moves the value off it the same way for either sign.
+TEST(Mathf, SmoothDampAtTheTargetFollowsTheVelocityForBothSigns) {
+    for (float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign);
+        float velocity = sign;
+        EXPECT_NEAR(Mathf::SmoothDamp(0, 0, velocity, 0.1f, Mathf::Infinity, 0.02f), sign * 0.0134063f, 1e-6f);
+        EXPECT_NEAR(velocity, sign * 0.402188f, 1e-5f);
+        velocity = sign * 30;
+        EXPECT_NEAR(Mathf::SmoothDampAngle(90, 450, velocity, 0.01f, Mathf::Infinity, 0.02f), 90 + sign * 0.0216450f,
+                    1e-4f);
+    }
+}
+
 TEST(Mathf, ScalarHelpers) {
     EXPECT_EQ(Mathf::Lerp(2, 4, 1.5f), 4);
     EXPECT_EQ(Mathf::LerpUnclamped(2, 4, 1.5f), 5);

@@ -3,6 +3,8 @@
 
 #include "MathTestSupport.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -97,6 +99,34 @@ TEST(Quaternion, AngleAxisRoundTrip) {
     EXPECT_EQ(angle, 0);
     EXPECT_EQ(axis.SqrMagnitude(), 1);
     EXPECT_EQ(Quaternion::AngleAxis(30, Vector3::Zero()), Quaternion::Identity());
+}
+
+TEST(Quaternion, AngleAxisReadsBackSmallAndNearlyFullTurns) {
+    const Vector3 axes[] = {{0, 0, 1}, {0, 1, 0}, Vector3{1, -2, 0.5f}.Normalized()};
+    for (const Vector3& axis : axes) {
+        for (float degrees : {0.05f, 0.001f, 0.5f, 359.5f, 359.95f, 180.0f}) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees");
+            float angle = 0;
+            Vector3 read;
+            Quaternion::AngleAxis(degrees, axis).ToAngleAxis(angle, read);
+            EXPECT_NEAR(angle, degrees, 1e-3f * std::max(1.0f, degrees / 10));
+            EXPECT_NEAR(read.Magnitude(), 1, 1e-5f);
+            EXPECT_TRUE(Near(read, axis, 1e-3f));
+        }
+    }
+}
+
+// Rotations a hair apart are measured, so RotateTowards steps instead of jumping to the goal.
+TEST(Quaternion, SmallAnglesAreMeasuredAndRotateTowardsStepsThroughThem) {
+    for (float degrees : {0.15f, 0.05f, 0.01f}) {
+        SCOPED_TRACE(degrees);
+        const Quaternion from = Quaternion::Euler(10, 20, 30);
+        const Quaternion to = from * Quaternion::AngleAxis(degrees, {0, 1, 0});
+        EXPECT_NEAR(Quaternion::Angle(from, to), degrees, 2e-3f);
+        const Quaternion step = Quaternion::RotateTowards(from, to, degrees / 4);
+        EXPECT_NEAR(Quaternion::Angle(from, step), degrees / 4, 2e-3f);
+        EXPECT_NEAR(Quaternion::Angle(step, to), degrees * 3 / 4, 2e-3f);
+    }
 }
 
 TEST(Quaternion, LookRotationAndFromTo) {

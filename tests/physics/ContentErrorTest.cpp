@@ -38,6 +38,37 @@ TEST_F(ContentErrorTest, BadSizesMassesAndJointsNameTheObject) {
     }
 }
 
+// Errors found once a scene's fields are in name the file, the object and the field, as the
+// errors found while reading them do.
+TEST_F(ContentErrorTest, ValidationErrorsNameTheFileTheObjectAndTheField) {
+    struct Case {
+        const char* components;
+        const char* place;
+    } const cases[] = {
+        {R"([{"type": "BoxCollider", "size": [1, 0, 1]}])", "field 'BoxCollider.size'"},
+        {R"([{"type": "CapsuleCollider", "height": 0}])", "field 'CapsuleCollider.height'"},
+        {R"([{"type": "RigidBody", "mass": 0}])", "field 'RigidBody.mass'"},
+        {R"([{"type": "RigidBody", "angularDrag": -1}])", "field 'RigidBody.angularDrag'"},
+        {R"([{"type": "FixedJoint"}])", "field 'components'"},
+        {R"([{"type": "RigidBody"}, {"type": "ConeTwistJoint", "axis": [0, 0, 0]}])", "field 'ConeTwistJoint.axis'"},
+        {R"([{"type": "CharacterController", "radius": 0}])", "field 'CharacterController.radius'"},
+        {R"([{"type": "CharacterController", "slopeLimit": 200}])", "field 'CharacterController.slopeLimit'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        const std::string scene = std::string(R"({"objects": [{"id": "brick7", "name": "Brick7", "components": )") +
+                                  c.components + "}]}";
+        try {
+            Scenes().LoadSceneFromTextNow(scene, "scenes/bad.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& e) {
+            const std::string expected =
+                std::string("scenes/bad.json: object 'brick7' named 'Brick7': ") + c.place + ": ";
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST_F(ContentErrorTest, ColliderGivenBadSizeInCodeStaysOutOfWorld) {
     engine::SceneObject* o = Make("Thing", {0, 0, 0});
     engine::BoxCollider* box = Box(o, {1, 1, 1});

@@ -165,3 +165,42 @@ TEST_F(TriggerTest, DispatchOrderIsRepeatable) {
     EXPECT_EQ(runs[0], expected);
     EXPECT_EQ(runs[1], expected);
 }
+
+// A trigger without a body moved by its transform (a tweened obstacle) is swept too: moving
+// or turning past a body between two steps still reports the enter, and moving past other
+// static objects reports nothing.
+TEST_F(TriggerTest, StaticTriggerMovedByItsTransformIsSweptPastBodies) {
+    struct Case {
+        const char* name;
+        Vector3 from, to;        // positions of the trigger before and after the one-step move
+        Vector3 eulerFrom, eulerTo;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"jumps across the body", {-30, 0, 0}, {30, 0, 0}, {}, {}, true},
+        {"jumps beside the body", {-30, 0, 5}, {30, 0, 5}, {}, {}, false},
+        // A long thin arm turning about its centre sweeps over the body at x = 2 when it passes
+        // the x axis (a yaw of 180 degrees).
+        {"turns over the body", {0, 0, 0}, {0, 0, 0}, {0, 100, 0}, {0, 200, 0}, true},
+        {"turns short of the body", {0, 0, 0}, {0, 0, 0}, {0, 100, 0}, {0, 165, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartWorld();
+        engine::SceneObject* blade = Make("Blade", c.from, c.eulerFrom);
+        Box(blade, {6, 0.5f, 0.2f}, true);
+        engine::SceneObject* wall = Make("Wall", {10, 0, 0});
+        Box(wall, {1, 1, 1});
+        engine::SceneObject* body = Make("Body", {2, 0, 0});
+        Body(body, true, false);
+        Box(body, {0.4f, 0.4f, 0.4f});
+        StepPhysics(2);
+        ASSERT_EQ(Count("Blade<Body"), 0);
+        blade->GetTransform().SetPosition(c.to);
+        blade->GetTransform().SetEulerAngles(c.eulerTo);
+        StepPhysics(2);
+        EXPECT_EQ(Count("Blade<Body"), c.reports ? 1 : 0);
+        EXPECT_EQ(Count("Body<Blade"), c.reports ? 1 : 0);
+        EXPECT_EQ(Count("Blade<Wall"), 0);
+    }
+}

@@ -1,18 +1,90 @@
+#include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PreferenceStore.h"
 #include "tests/support/HeadlessFixture.h"
 
+// While set, fsync of a folder (or of a file) fails with this errno.
+std::atomic<int> gFolderFsyncError{0};
+std::atomic<int> gFileFsyncError{0};
+
+// Stands in for the C library's fsync in this test program.
+extern "C" int fsync(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        int error = S_ISDIR(info.st_mode) ? gFolderFsyncError.load() : gFileFsyncError.load();
+        if (error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
+    using Fsync = int (*)(int);
+    static Fsync real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
+
+// Makes a folder refuse new files while it lives: by its mode, or, for a user whom modes do not
+// stop (root), by the file system's immutable flag. Works() is false when neither can be done.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        if (!CanCreateFile()) return;
+        fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) {
+            int flags = 0;
+            ::ioctl(fd_, FS_IOC_GETFLAGS, &flags);
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fs::permissions(folder_, fs::perms::owner_all);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool Works() const { return !CanCreateFile(); }
+
+private:
+    bool CanCreateFile() const {
+        fs::path probe = folder_ / "probe";
+        int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+    fs::path folder_;
+    int fd_ = -1;
+    bool immutable_ = false;
+};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,6 +97,12 @@ class PreferenceStoreTest : public testing_support::HeadlessFixture {
 protected:
     PreferenceStore& Store() { return Runtime().GetSystem<PreferenceStore>(); }
     fs::path File() const { return dataDir.Path() / PreferenceStore::kFileName; }
+    int LogLines(engine::LogLevel level, std::string_view fragment) const {
+        int lines = 0;
+        for (const engine::LogEntry& e : log.Entries())
+            if (e.level == level && e.message.find(fragment) != std::string::npos) ++lines;
+        return lines;
+    }
     std::vector<fs::path> CorruptFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dataDir.Path()))
@@ -151,6 +229,149 @@ TEST_F(PreferenceStoreTest, AFolderThatCannotBeWrittenIsAnErrorAtStartUp) {
     } catch (const engine::StorageError& e) {
         EXPECT_NE(std::string(e.what()).find((blocked / "data").string()), std::string::npos) << e.what();
     }
+}
+
+// The lock file left by an earlier run must not stand in for the check that the folder can
+// still be written.
+TEST_F(PreferenceStoreTest, AFolderMadeReadOnlyAfterAnEarlierRunIsAnErrorAtStartUp) {
+    Store().SetInt("level", 3);
+    Step();
+    RestartRuntime();
+    ASSERT_TRUE(fs::exists(dataDir.Path() / PreferenceStore::kLockFileName));
+    ReadOnlyFolder readOnly(dataDir.Path());
+    if (!readOnly.Works()) GTEST_SKIP() << "this user can write to any folder here";
+    try {
+        Store();
+        FAIL() << "the store opened on a read-only folder";
+    } catch (const engine::StorageError& e) {
+        EXPECT_NE(std::string(e.what()).find(dataDir.Path().string()), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(PreferenceStoreTest, ANonFiniteFloatIsRefusedAndLeavesTheStoredValue) {
+    Store().SetFloat("volume", 0.5f);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Store().SetFloat("volume", bad), std::invalid_argument);
+        EXPECT_THROW(Store().SetFloat("fresh", bad), std::invalid_argument);
+    }
+    EXPECT_FALSE(Store().HasKey("fresh"));
+    Step();
+    RestartRuntime();
+    EXPECT_EQ(Store().GetFloat("volume"), 0.5f);
+    EXPECT_TRUE(CorruptFiles().empty());
+}
+
+// A number that fits a double but not a float costs only its own key; what is written back
+// reads back whole.
+TEST_F(PreferenceStoreTest, AStoredFloatBeyondFloatRangeLosesOnlyItsKey) {
+    RestartRuntime();
+    std::ofstream(File(), std::ios::trunc) << "{\"volume\": 1e39, \"quiet\": -1e39, \"level\": 4, \"speed\": 2.5}";
+    RestartRuntime();
+    EXPECT_FALSE(Store().HasKey("volume"));
+    EXPECT_FALSE(Store().HasKey("quiet"));
+    EXPECT_EQ(Store().GetInt("level"), 4);
+    EXPECT_EQ(Store().GetFloat("speed"), 2.5f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "volume"));
+    Store().SetInt("coins", 7);
+    Step();
+    RestartRuntime();
+    EXPECT_EQ(Store().GetInt("level"), 4);
+    EXPECT_EQ(Store().GetInt("coins"), 7);
+    EXPECT_TRUE(CorruptFiles().empty());
+}
+
+// Only a missing file is an empty store: a file that is there but cannot be read stops start-up
+// and is left as it is.
+TEST_F(PreferenceStoreTest, APreferenceFileThatCannotBeReadIsAnErrorAndIsKept) {
+    struct Case {
+        const char* name;
+        bool folderInItsPlace;
+    };
+    for (const Case c : {Case{"a folder in its place", true}, Case{"no read permission", false}}) {
+        SCOPED_TRACE(c.name);
+        RestartRuntime();
+        fs::remove_all(File());
+        if (c.folderInItsPlace) {
+            fs::create_directory(File());
+            std::ofstream(File() / "keep") << "x";
+        } else {
+            std::ofstream(File()) << "{\"level\": 9}";
+            fs::permissions(File(), fs::perms::none);
+            if (std::ifstream(File()).good()) {
+                fs::permissions(File(), fs::perms::owner_all);
+                continue;  // this user reads any file; the case cannot be made here
+            }
+        }
+        RestartRuntime();
+        try {
+            Store();
+            ADD_FAILURE() << "the store opened";
+        } catch (const engine::StorageError& e) {
+            EXPECT_NE(std::string(e.what()).find(File().string()), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(CorruptFiles().empty());
+        if (c.folderInItsPlace) {
+            EXPECT_TRUE(fs::exists(File() / "keep"));
+        } else {
+            fs::permissions(File(), fs::perms::owner_all);
+            EXPECT_EQ(ReadFile(File()), "{\"level\": 9}");
+        }
+        RestartRuntime();
+        fs::remove_all(File());
+    }
+}
+
+TEST_F(PreferenceStoreTest, ASaveWhoseFolderFlushFailsIsSavedWithOneWarning) {
+    gFolderFsyncError = EIO;
+    for (int level = 1; level <= 3; ++level) {
+        Store().SetInt("level", level);
+        Step();
+        EXPECT_FALSE(Store().HasUnsavedChanges());
+    }
+    gFolderFsyncError = 0;
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "not saved"));
+    EXPECT_EQ(LogLines(engine::LogLevel::Warning, "power cut"), 1);
+    RestartRuntime();
+    EXPECT_EQ(Store().GetInt("level"), 3);
+}
+
+// A full disk fails at different steps of a write; it is reported once until a save succeeds.
+TEST_F(PreferenceStoreTest, ARepeatedWriteFailureIsLoggedOnceUntilASaveSucceeds) {
+    Store().SetInt("level", 1);
+    Step();
+    // A folder in place of the temporary file makes its creation fail, for any user.
+    fs::path temporary = File();
+    temporary += engine::kTemporarySuffix;
+    auto failAtCreate = [&] { fs::create_directory(temporary); };
+    auto failAtFlush = [&] {
+        fs::remove(temporary);
+        gFileFsyncError = ENOSPC;
+    };
+    auto heal = [&] {
+        fs::remove(temporary);
+        gFileFsyncError = 0;
+    };
+    failAtCreate();
+    Store().SetInt("level", 2);
+    Step();
+    failAtFlush();
+    Step();
+    failAtCreate();
+    Step();
+    EXPECT_TRUE(Store().HasUnsavedChanges());
+    EXPECT_EQ(LogLines(engine::LogLevel::Error, "not saved"), 1);
+    heal();
+    Step();
+    EXPECT_FALSE(Store().HasUnsavedChanges());
+    failAtFlush();
+    Store().SetInt("level", 3);
+    Step();
+    heal();
+    EXPECT_EQ(LogLines(engine::LogLevel::Error, "not saved"), 2);
+    RestartRuntime();
+    EXPECT_EQ(Store().GetInt("level"), 3);
 }
 
 }  // namespace

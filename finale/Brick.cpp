@@ -1,0 +1,21 @@
+#include "finale/Brick.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RigidBody.h"
+
+ENGINE_REGISTER_COMPONENT(Brick);
+
+namespace {
+constexpr float kKnockImpulse = 20;  // along world +z
+}
+
+void Brick::OnValidate() { rb = Owner().GetComponent<engine::RigidBody>(); }
+
+void Brick::OnTriggerEnter(engine::Collider& other) {
+    if (!other.Owner().CompareTag("Boss") || !rb) return;
+    rb->SetKinematic(false);
+    rb->AddForce(engine::Vector3::Forward() * kKnockImpulse, engine::ForceMode::Impulse);
+}

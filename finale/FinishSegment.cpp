@@ -1,0 +1,31 @@
+#include "finale/FinishSegment.h"
+
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentError.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+
+ENGINE_REGISTER_COMPONENT(FinishSegment);
+
+void FinishSegment::Awake() { meshRenderer = Owner().GetComponent<engine::MeshRenderer>(); }
+
+void FinishSegment::OnValidate() {
+    const auto* renderer = Owner().GetComponent<engine::MeshRenderer>();
+    if (!renderer || renderer->MaterialCount() < 2)
+        throw engine::InvalidFieldError("FinishSegment.components", "needs a MeshRenderer with two materials on its object (the second is tinted)");
+}
+
+void FinishSegment::SetColors(engine::Color normalColor, engine::Color activeColor) {
+    active = activeColor;
+    SetTint(normalColor);
+}
+
+void FinishSegment::OnTriggerEnter(engine::Collider& other) {
+    if (other.Owner().CompareTag("Boss")) SetTint(active);
+}
+
+void FinishSegment::SetTint(engine::Color color) {
+    if (meshRenderer) meshRenderer->GetMaterial(1).SetColor(color);
+}

@@ -1,0 +1,69 @@
+#include "finale/Wall.h"
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/tween/Tweens.h"
+#include "finale/FinaleController.h"
+#include "game/GameC.h"
+
+ENGINE_REGISTER_COMPONENT(Wall);
+
+namespace {
+constexpr float kLabelShrinkSeconds = 0.5f;
+constexpr float kExplosionImpulse = 10;
+constexpr float kExplosionRadius = 2;
+
+// The bodies on `object` and below it, skipping switched-off children and what lies under them.
+void CollectBodies(const engine::SceneObject& object, std::vector<engine::Ref<engine::RigidBody>>& out) {
+    std::vector<engine::RigidBody*> own;
+    object.GetComponents(own);
+    out.insert(out.end(), own.begin(), own.end());
+    const engine::Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i)
+        if (t.Child(i).Owner().ActiveSelf()) CollectBodies(t.Child(i).Owner(), out);
+}
+}  // namespace
+
+void Wall::OnValidate() {
+    bricks.clear();
+    CollectBodies(Owner(), bricks);
+}
+
+void Wall::Start() {
+    finale = FinaleController::Instance();
+    if (finale) finale->OnStopFinale.Subscribe(this, &Wall::OnStopFinale);
+}
+
+void Wall::OnDestroy() {
+    if (finale) finale->OnStopFinale.Unsubscribe(this, &Wall::OnStopFinale);
+}
+
+void Wall::OnStopFinale() {
+    if (!finale) return;
+    engine::Transform& t = GetTransform();
+    const engine::Vector3 p = t.LocalPosition();
+    t.SetLocalPosition({p.x, p.y, engine::Mathf::Lerp(minZ, maxZ, finale->TotalPower())});
+}
+
+void Wall::OnTriggerEnter(engine::Collider& other) {
+    if (!other.Owner().CompareTag("Boss")) return;
+    if (wallFx) wallFx->Play();
+    if (textWall) engine::Tweens::Scale(*textWall, 0.0f, kLabelShrinkSeconds).SetEase(engine::Ease::InBack);
+    if (GameC* game = GameC::Instance()) game->WallHit.Raise();
+    DetachBricks();
+}
+
+void Wall::DetachBricks() {
+    const engine::Vector3 centre = GetTransform().Position();
+    for (const engine::Ref<engine::RigidBody>& brick : bricks) {
+        if (!brick) continue;
+        brick->SetKinematic(false);
+        brick->AddExplosionForce(kExplosionImpulse, centre, kExplosionRadius, 0, engine::ForceMode::Impulse);
+    }
+    if (windLines) windLines->Owner().SetActive(false);
+}

@@ -1,0 +1,8 @@
+#include "track/Obstacle.h"
+
+ENGINE_REGISTER_COMPONENT(Obstacle);
+
+void Obstacle::Start() {
+    StartMoveAlways();
+    if (movable) StartMove();
+}

@@ -1,0 +1,24 @@
+#include "track/Obstacle1.h"
+
+#include "engine/tween/Tweens.h"
+#include "track/ObstacleSetup.h"
+
+using engine::Ease;
+using engine::LoopType;
+using engine::RotateMode;
+
+ENGINE_REGISTER_COMPONENT(Obstacle1);
+
+void Obstacle1::StartMoveAlways() {
+    if (!RequireTransform(*this, rotationTransform, "rotationTransform")) return;
+    engine::Tweens::Rotate(*rotationTransform, {0, 360, 0}, rotateTime, RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
+}
+
+void Obstacle1::StartMove() {
+    if (!RequireTransform(*this, endPoint, "endPoint")) return;
+    engine::Tweens::Move(GetTransform(), endPoint->Position(), moveTime)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Yoyo);
+}

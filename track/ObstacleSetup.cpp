@@ -1,0 +1,14 @@
+#include "track/ObstacleSetup.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+bool RequireTransform(const engine::Component& obstacle, const engine::Ref<engine::Transform>& transform,
+                      std::string_view field) {
+    if (transform) return true;
+    engine::Log::Error(std::string(obstacle.TypeName()) + " on '" + obstacle.Owner().Name() + "': " +
+                           std::string(field) + " is not set",
+                       &obstacle);
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "track/Obstacles.h"
+
+ENGINE_REGISTER_COMPONENT(Obstacles);

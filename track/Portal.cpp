@@ -1,0 +1,23 @@
+#include "track/Portal.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
+#include "track/ObjectTags.h"
+
+ENGINE_REGISTER_COMPONENT(Portal);
+
+namespace {
+constexpr float kShrinkSeconds = 0.2f;
+}
+
+void Portal::OnTriggerEnter(engine::Collider& other) {
+    if (disabled) return;
+    if (!other.Owner().CompareTag(ObjectTags::Player)) return;
+    if (scaleTransform)
+        engine::Tweens::Scale(*scaleTransform, engine::Vector3::Zero(), kShrinkSeconds);
+    else
+        engine::Log::Error("Portal on '" + Owner().Name() + "': scaleTransform is not set", this);
+    for (const engine::Ref<Portal>& portal : disablePortals)
+        if (portal) portal->disabled = true;
+}
