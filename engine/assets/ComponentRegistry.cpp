@@ -10,8 +10,14 @@ const FieldInfo* ComponentType::FindField(std::string_view field) const {
     return nullptr;
 }
 
+// Every component can be switched on and off by name, as a designer's binding often needs.
 const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
     for (const MethodInfo& m : methods)
+        if (m.name == method) return &m;
+    static const MethodInfo kShared[] = {
+        {"Enable", nullptr, nullptr, [](Component& c, SceneObject*) { c.SetEnabled(true); }},
+        {"Disable", nullptr, nullptr, [](Component& c, SceneObject*) { c.SetEnabled(false); }}};
+    for (const MethodInfo& m : kShared)
         if (m.name == method) return &m;
     return nullptr;
 }

@@ -95,6 +95,7 @@ struct ComponentType {
     std::vector<MethodInfo> methods;
 
     const FieldInfo* FindField(std::string_view field) const;
+    // A listed method, or one every component has: "Enable" and "Disable" (its enabled flag).
     const MethodInfo* FindMethod(std::string_view method) const;
     // A new, default-constructed component of this type on `object`.
     Component* AddTo(SceneObject& object) const;

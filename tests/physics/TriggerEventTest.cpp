@@ -60,6 +60,15 @@ TEST_F(TriggerEventTest, ARunnerWithTheTagCallsTheListInOrderOnceWhenItEnters) {
     EXPECT_EQ(Calls(), expected);
 }
 
+TEST_F(TriggerEventTest, AnyComponentCanBeSwitchedOffAndOnByName) {
+    LoadScene(Scene("Player", R"({"target": "bell", "method": "Bell.Disable"}, {"target": "plate", "method": "MeshRenderer.Disable"},
+                                 {"target": "plate", "method": "MeshRenderer.Enable"})"));
+    Run();
+    EXPECT_FALSE(FindComponent<Bell>("Bell")->Enabled());
+    EXPECT_TRUE(FindComponent<engine::MeshRenderer>("Plate")->Enabled());
+    EXPECT_EQ(engine::ComponentRegistry::Instance().Find("Bell")->FindMethod("Hide"), nullptr);
+}
+
 TEST_F(TriggerEventTest, OtherTagsAreIgnoredAndAnEmptyTagTakesAnyCollider) {
     struct Case {
         const char* gateTag;
