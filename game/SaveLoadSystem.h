@@ -26,7 +26,7 @@ public:
 
 private:
     void Load();
-    void KeepUnreadable(const std::string& text);
+    void KeepUnreadable(const std::string& text, const char* problem);
     void WriteNow();
     engine::Routine CoolDown();
 

@@ -55,10 +55,16 @@ public:
         if (keys.size() > kMaxKeys) {
             return false;
         }
-        std::copy(keys.begin(), keys.end(), keys_.begin());
+        // A stable insertion sort into fixed storage: std::stable_sort would allocate a buffer.
+        std::array<CurveKey, kMaxKeys> sorted{};
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const auto at = std::upper_bound(sorted.begin(), sorted.begin() + i, keys[i],
+                                             [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+            std::move_backward(at, sorted.begin() + i, sorted.begin() + i + 1);
+            *at = keys[i];
+        }
+        keys_ = sorted;
         count_ = static_cast<int>(keys.size());
-        std::stable_sort(keys_.begin(), keys_.begin() + count_,
-                         [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -39,7 +40,10 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick_.Raise();
+    if (!IsInteractable()) return;
+    if (!clickSound.empty()) Audio::Get().Play(clickSound);
+    for (const ClickBinding& binding : onClick) binding.Invoke();
+    onClick_.Raise();
 }
 
 void Button::OnDisable() {

@@ -62,6 +62,20 @@ int RadialFan(const Rect& r, Vector2 centre, float start, float sweep, std::arra
     out[static_cast<size_t>(n++)].position = at(start + sweep);
     return n;
 }
+// The four lines along one axis of a nine-slice drawn from `start`, `size` units long, with its
+// two borders scaled by k.
+std::array<float, 4> SliceLines(float start, float size, float low, float high, float k) {
+    return {start, start + low * k, start + size - high * k, start + size};
+}
+
+// The one factor (at most 1) that fits both pairs of opposite borders into the rectangle, so the
+// corners keep their shape.
+float BorderScale(const Rect& r, Vector4 border) {
+    float k = 1.0f;
+    if (border.x + border.z > r.width) k = std::min(k, r.width / (border.x + border.z));
+    if (border.y + border.w > r.height) k = std::min(k, r.height / (border.y + border.w));
+    return k;
+}
 }  // namespace
 
 void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
@@ -71,6 +85,10 @@ void Image::OnValidate() { fillAmount = std::clamp(fillAmount, 0.0f, 1.0f); }
 void Image::Draw(UiDrawList& list, Color drawColor) {
     Rect r = GetRectTransform().LocalRect();
     if (r.width <= 0 || r.height <= 0) return;
+    if (imageType == ImageType::Sliced && sprite && sprite->Width() > 0 && sprite->Height() > 0) {
+        DrawSliced(list, drawColor, r);
+        return;
+    }
     const Sprite* texture = sprite ? sprite.get() : Sprite::White().get();
     if (preserveAspect && sprite && sprite->Width() > 0 && sprite->Height() > 0) {
         float aspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
@@ -141,6 +159,31 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
         list.Vertex(w, poly[static_cast<size_t>(i)].uv, drawColor);
     }
     for (int i = 1; i + 1 < n; ++i) list.Triangle(base, 0, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
+}
+
+void Image::DrawSliced(UiDrawList& list, Color drawColor, const Rect& r) {
+    const float w = static_cast<float>(sprite->Width()), h = static_cast<float>(sprite->Height());
+    const Vector4 b{std::max(border.x, 0.0f), std::max(border.y, 0.0f), std::max(border.z, 0.0f), std::max(border.w, 0.0f)};
+    const float k = BorderScale(r, b);
+    const std::array<float, 4> xs = SliceLines(r.x, r.width, b.x, b.z, k);
+    const std::array<float, 4> ys = SliceLines(r.y, r.height, b.y, b.w, k);
+    // Texture lines: v runs from the top row of the sprite, so the bottom border is at 1.
+    const std::array<float, 4> us{0, std::clamp(b.x / w, 0.0f, 1.0f), std::clamp(1 - b.z / w, 0.0f, 1.0f), 1};
+    const std::array<float, 4> vs{1, std::clamp(1 - b.y / h, 0.0f, 1.0f), std::clamp(b.w / h, 0.0f, 1.0f), 0};
+    const Matrix4x4& m = GetRectTransform().LocalToWorldMatrix();
+    uint32_t base = list.Begin(sprite.get());
+    for (size_t j = 0; j < 4; ++j)
+        for (size_t i = 0; i < 4; ++i) {
+            const Vector3 p = m.MultiplyPoint3x4({xs[i], ys[j], 0});
+            list.Vertex(p, {us[i], vs[j]}, drawColor);
+        }
+    for (uint32_t j = 0; j < 3; ++j)
+        for (uint32_t i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;  // a border of zero width
+            const uint32_t a = j * 4 + i;
+            list.Triangle(base, a, a + 4, a + 5);
+            list.Triangle(base, a, a + 5, a + 1);
+        }
 }
 
 ENGINE_REGISTER_COMPONENT(Image);

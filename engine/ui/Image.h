@@ -2,16 +2,18 @@
 #include <array>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/math/Vector4.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 template <>
 struct EnumNames<ImageType> {
-    static constexpr std::array names{"Simple", "Filled"};
+    static constexpr std::array names{"Simple", "Filled", "Sliced"};
 };
 template <>
 struct EnumNames<FillMethod> {
@@ -28,6 +30,10 @@ struct EnumNames<FillMethod> {
 // Radial fills sweep clockwise unless fillClockwise is false; their angles are measured with the
 // rectangle mapped to a square, so Radial90 at 0.5 reaches the opposite corner. With preserveAspect the sprite is
 // drawn at its own aspect ratio, centred in the rectangle.
+// A Sliced image is a nine-slice: the sprite's border (left, bottom, right, top, in sprite pixels,
+// one sprite pixel per canvas unit) keeps its size at the corners and edges while the middle
+// stretches, so a rounded button keeps round ends at any width. Where the rectangle is smaller
+// than two opposite borders, every border shrinks by one factor, so the corners keep their shape.
 class Image final : public Graphic {
 public:
     const SpritePtr& GetSprite() const { return sprite; }
@@ -43,15 +49,19 @@ public:
     float FillAmount() const { return fillAmount; }
     // Clamped to 0..1.
     void SetFillAmount(float amount);
+    Vector4 Border() const { return border; }
+    void SetBorder(Vector4 b) { border = b; }
     bool PreserveAspect() const { return preserveAspect; }
     void SetPreserveAspect(bool on) { preserveAspect = on; }
 
     void Draw(UiDrawList& list, Color drawColor) override;
     void OnValidate() override;
 
-    ENGINE_FIELDS_EXTEND(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect)
+    ENGINE_FIELDS_EXTEND(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect, border)
 
 private:
+    void DrawSliced(UiDrawList& list, Color drawColor, const Rect& rect);
+
     SpritePtr sprite;
     ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -59,6 +69,7 @@ private:
     bool fillClockwise = true;
     float fillAmount = 1.0f;
     bool preserveAspect = false;
+    Vector4 border;  // sprite pixels: left, bottom, right, top; used by Sliced
 };
 
 }  // namespace engine

@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "engine/core/PoolAllocator.h"
+
 std::shared_ptr<CoroutineChainItem> CoroutineChainItem::Create(engine::Component* owner, Body body, bool head) {
-    auto link = std::make_shared<CoroutineChainItem>(owner, std::move(body));
+    auto link =
+        std::allocate_shared<CoroutineChainItem>(engine::PoolAllocator<CoroutineChainItem>(), owner, std::move(body));
     if (head) link->Start();
     return link;
 }
@@ -26,7 +29,7 @@ engine::Routine CoroutineChainItem::RunLink(std::shared_ptr<CoroutineChainItem> 
 
 std::shared_ptr<CoroutineChainItem> CoroutineChainItem::Then(const std::shared_ptr<CoroutineItem>& next) {
     next->Stop();
-    nextCoroutine = std::make_shared<CoroutineChainItem>(*next);
+    nextCoroutine = std::allocate_shared<CoroutineChainItem>(engine::PoolAllocator<CoroutineChainItem>(), *next);
     nextCoroutine->parrentCoroutine = std::static_pointer_cast<CoroutineChainItem>(shared_from_this());
     return nextCoroutine;
 }

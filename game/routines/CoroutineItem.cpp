@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "engine/core/PoolAllocator.h"
+
 std::shared_ptr<CoroutineItem> CoroutineItem::Create(engine::Component* owner, Body body, bool start) {
-    auto item = std::make_shared<CoroutineItem>(owner, std::move(body));
+    auto item = std::allocate_shared<CoroutineItem>(engine::PoolAllocator<CoroutineItem>(), owner, std::move(body));
     if (start) item->Start();
     return item;
 }

@@ -58,9 +58,9 @@ std::shared_ptr<CoroutineItem> CoroutineTemplate::RepeatCoroutine(engine::Compon
         true);
 }
 
-engine::Routine CoroutineTemplate::BaseCor(float time, FloatAction action, Action onEnd, Settings s) {
+engine::Routine CoroutineTemplate::BaseCor(float time, Step step, Action onEnd, Settings s) {
     auto deliver = [&](float x) {
-        if (action) action(s.curve.Evaluate(x));
+        if (step) step(s.curve.Evaluate(x));
     };
     if (s.delay > 0.0f) {
         if (s.invokeOnceBeforeDelay) deliver(0.0f);
@@ -90,17 +90,16 @@ engine::Routine CoroutineTemplate::BaseCor(float time, FloatAction action, Actio
     }
 }
 
-CoroutineItem::Body CoroutineTemplate::Timed(float time, FloatAction action, Action onEnd,
-                                             std::optional<Settings> settings) {
-    return [time, action = std::move(action), onEnd = std::move(onEnd), s = settings.value_or(Settings())] {
-        return BaseCor(time, action, onEnd, s);
+CoroutineItem::Body CoroutineTemplate::Timed(float time, Step step, Action onEnd, std::optional<Settings> settings) {
+    return [time, step = std::move(step), onEnd = std::move(onEnd), s = settings.value_or(Settings())] {
+        return BaseCor(time, step, onEnd, s);
     };
 }
 
 std::shared_ptr<CoroutineItem> CoroutineTemplate::LerpCoroutine(engine::Component* owner, float time, float from,
                                                                 float to, FloatAction action, Action onEnd,
                                                                 std::optional<Settings> settings) {
-    FloatAction step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
+    Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
     return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)), true);
 }
 
@@ -108,7 +107,7 @@ std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Com
                                                                      float time, float from, float to,
                                                                      FloatAction action, Action onEnd,
                                                                      std::optional<Settings> settings) {
-    FloatAction step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
+    Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
     return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)),
                                       chainHead);
 }
@@ -117,12 +116,12 @@ std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Com
                                                                      float time, engine::Vector3 from,
                                                                      engine::Vector3 to, VectorAction action,
                                                                      Action onEnd, std::optional<Settings> settings) {
-    FloatAction step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
+    Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
     return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)),
                                       chainHead);
 }
 
-CoroutineTemplate::FloatAction CoroutineTemplate::ScaleStep(engine::Transform* target, engine::Vector3 to, Axis axis) {
+CoroutineTemplate::Step CoroutineTemplate::ScaleStep(engine::Transform* target, engine::Vector3 to, Axis axis) {
     engine::Ref<engine::Transform> ref(target);
     const engine::Vector3 from = target ? target->LocalScale() : engine::Vector3{};
     return [ref, from, to, axis](float v) {
@@ -162,7 +161,7 @@ std::shared_ptr<CoroutineItem> CoroutineTemplate::ChangeAlpha(engine::Component*
     const engine::Color from = graphic ? graphic->GetColor() : engine::Color{};
     engine::Color target = from;
     target.a = to;
-    FloatAction step = [ref, from, target](float v) {
+    Step step = [ref, from, target](float v) {
         if (engine::Graphic* g = ref.Get()) g->SetColor(engine::Color::LerpUnclamped(from, target, v));
     };
     return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)), true);

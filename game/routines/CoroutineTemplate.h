@@ -1,9 +1,10 @@
 #pragma once
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/InplaceFunction.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Curve.h"
@@ -17,7 +18,9 @@ class Graphic;
 
 // Ready-made timed routines run by a component: repeat an action, drive a value along a curve
 // (with delay, ping-pong and repetition), scale a transform, fade a UI graphic. A routine runs its
-// first step inside the call that starts it; waits use scaled time.
+// first step inside the call that starts it; waits use scaled time. Actions are kept in fixed
+// storage (an action capturing more than kActionCapacity bytes does not compile), so starting
+// these routines in steady play does not allocate.
 class CoroutineTemplate {
 public:
     class Settings {
@@ -36,10 +39,11 @@ public:
 
     enum class Axis { X = 0, Y = 1, Z = 2, XY = 3, XZ = 4, YZ = 5, ALL = 6 };
 
-    using Action = std::function<void()>;
-    using FloatAction = std::function<void(float)>;
-    using VectorAction = std::function<void(engine::Vector3)>;
-    using IndexAction = std::function<void(int)>;
+    static constexpr std::size_t kActionCapacity = 64;  // bytes an action's captures may take
+    using Action = engine::InplaceFunction<void(), kActionCapacity>;
+    using FloatAction = engine::InplaceFunction<void(float), kActionCapacity>;
+    using VectorAction = engine::InplaceFunction<void(engine::Vector3), kActionCapacity>;
+    using IndexAction = engine::InplaceFunction<void(int), kActionCapacity>;
 
     // value(x) = x on 0..1, held outside.
     static engine::Curve LinearCurve() { return engine::Curve::Linear(0, 0, 1, 1); }
@@ -83,8 +87,11 @@ public:
                                                       std::optional<Settings> settings = std::nullopt);
 
 private:
+    // The per-step action of the timed core: a caller's action together with what it lerps.
+    using Step = engine::InplaceFunction<void(float), 2 * kActionCapacity>;
+
     // The timed core shared by every lerp, scale and fade.
-    static engine::Routine BaseCor(float time, FloatAction action, Action onEnd, Settings settings);
-    static CoroutineItem::Body Timed(float time, FloatAction action, Action onEnd, std::optional<Settings> settings);
-    static FloatAction ScaleStep(engine::Transform* target, engine::Vector3 to, Axis axis);
+    static engine::Routine BaseCor(float time, Step step, Action onEnd, Settings settings);
+    static CoroutineItem::Body Timed(float time, Step step, Action onEnd, std::optional<Settings> settings);
+    static Step ScaleStep(engine::Transform* target, engine::Vector3 to, Axis axis);
 };

@@ -125,4 +125,31 @@ TEST_F(SaveLoadTest, ASecondUnreadableRecordDoesNotReplaceTheFirstCopy) {
     EXPECT_EQ(Store().GetString("Data.unreadable", ""), "first");
     EXPECT_EQ(Store().GetString("Data.unreadable.2", ""), "second");
 }
+
+TEST_F(SaveLoadTest, ARecordStoredAsANumberIsKeptAsideAndANewRecordStarts) {
+    struct Case {
+        const char* what;
+        void (*store)(engine::PreferenceStore&);
+        const char* keptText;
+    };
+    const Case cases[] = {
+        {"int", [](engine::PreferenceStore& s) { s.SetInt("Data", 12); }, "12"},
+        {"float", [](engine::PreferenceStore& s) { s.SetFloat("Data", 2.5f); }, "2.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartRuntime();
+        MakeContent(1);
+        Store().DeleteKey("Data.unreadable");
+        c.store(Store());
+        log.Clear();
+        Launch();
+        EXPECT_EQ(SLS::Data().Game.Level.Value(), 1);
+        EXPECT_EQ(Store().GetString("Data.unreadable", ""), c.keptText);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is a number"));
+        Step(3);
+        SaveLoadData reread;
+        EXPECT_TRUE(reread.ReadJson(Store().GetString("Data", ""))) << "a whole record replaced the number";
+    }
+}
 }  // namespace

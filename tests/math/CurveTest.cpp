@@ -42,6 +42,12 @@ TEST(Curve, HermiteHonoursKeysAndTangents) {
     EXPECT_NEAR((c.Evaluate(h) - c.Evaluate(0)) / h, 1, 1e-2f);
     EXPECT_NEAR((c.Evaluate(1 + h) - c.Evaluate(1)) / h, -1, 1e-2f);
     EXPECT_NEAR((c.Evaluate(2) - c.Evaluate(2 - h)) / h, 0, 1e-2f);
+
+    // Keys sharing a time keep their given order: a step from 5 to 7 at t = 1.
+    const Curve step{{0, 5}, {1, 5}, {2, 7}, {1, 7}};
+    std::vector<float> values;
+    for (const CurveKey& key : step.Keys()) values.push_back(key.value);
+    EXPECT_EQ(values, (std::vector<float>{5, 5, 7, 7}));
 }
 
 TEST(Curve, KeyEditing) {

@@ -1,0 +1,29 @@
+#include "ui/BaseUIBehaviour.h"
+
+#include "engine/ui/Button.h"
+#include "game/GameC.h"
+
+namespace Morvel::UI {
+
+void BaseUIBehaviour::Start() {
+    game = GameC::Instance();
+    if (game) game->OnInitComplite.Subscribe(this, &BaseUIBehaviour::Init);
+}
+
+void BaseUIBehaviour::OnDestroy() {
+    if (game) game->OnInitComplite.Unsubscribe(this, &BaseUIBehaviour::Init);
+}
+
+void BaseUIBehaviour::Init() {
+    if (hideOnInit) Hide();
+}
+
+void BaseUIBehaviour::Show() { content->SetActive(true); }
+
+void BaseUIBehaviour::Hide() { content->SetActive(false); }
+
+void BaseUIBehaviour::SetButtonInteractible(engine::Button* button, bool enable) { button->SetInteractable(enable); }
+
+ENGINE_REGISTER_COMPONENT(BaseUIBehaviour);
+
+}  // namespace Morvel::UI

@@ -1,0 +1,51 @@
+#include "ui/LevelUI.h"
+
+#include <fmt/format.h>
+
+#include "engine/assets/ContentError.h"
+#include "game/GameC.h"
+
+namespace Morvel::UI {
+
+void LevelUI::Init() {
+    BaseUIBehaviour::Init();
+    restartButton->OnClick().Subscribe(this, &LevelUI::OnRestartButtonClicked);
+    if (GameC* game = Game()) {
+        game->OnLevelLoaded.Subscribe(this, &LevelUI::OnLevelLoaded);
+        game->OnLevelStartLoading.Subscribe(this, &LevelUI::OnLevelStartLoading);
+    }
+}
+
+void LevelUI::OnDestroy() {
+    if (GameC* game = Game()) {
+        game->OnLevelLoaded.Unsubscribe(this, &LevelUI::OnLevelLoaded);
+        game->OnLevelStartLoading.Unsubscribe(this, &LevelUI::OnLevelStartLoading);
+    }
+    BaseUIBehaviour::OnDestroy();
+}
+
+void LevelUI::OnLevelStartLoading(int) { SetButtonInteractible(restartButton, false); }
+
+void LevelUI::OnLevelLoaded(int levelNumber) {
+    SetButtonInteractible(restartButton, true);
+    SetLevel(levelNumber);
+}
+
+void LevelUI::SetLevel(int levelNumber) { levelText->SetText(fmt::format(fmt::runtime(levelFormat), levelNumber)); }
+
+void LevelUI::OnRestartButtonClicked() {
+    if (GameC* game = GameC::Instance()) game->RestartLevel();
+}
+
+// A format the label cannot use is refused when the scene is read, not when a level loads.
+void LevelUI::OnValidate() {
+    try {
+        (void)fmt::format(fmt::runtime(levelFormat), 1);
+    } catch (const fmt::format_error& e) {
+        throw engine::ContentError("LevelUI.levelFormat \"" + levelFormat + "\" is not a format for one number: " + e.what());
+    }
+}
+
+ENGINE_REGISTER_COMPONENT(LevelUI);
+
+}  // namespace Morvel::UI

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/ui/Button.h"
+#include "ui/BaseEndScreenUI.h"
+
+namespace Morvel::UI {
+
+// The screen of a lost level: one button that plays the same level again.
+class LoseUI : public BaseEndScreenUI {
+public:
+    engine::Ref<engine::Button> restartButton;
+    ENGINE_FIELDS_EXTEND(LoseUI, BaseEndScreenUI, restartButton)
+
+    void Init() override;
+    void Show() override;
+    void Hide() override;
+    void OnRestartButtonClicked();
+};
+
+}  // namespace Morvel::UI

@@ -1,0 +1,88 @@
+#include "ui/SettingsUI.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Time.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/ClickBinding.h"
+#include "game/SLS.h"
+#include "game/SaveLoadSystem.h"
+
+namespace Morvel::UI {
+
+void SettingsUI::Start() {
+    Init();
+    record = SaveLoadSystem::Instance();
+    SLS::Data().Settings.SoundEnabled.OnValueChanged.Subscribe(this, &SettingsUI::ApplySound);
+}
+
+void SettingsUI::OnDestroy() {
+    if (record && record->Data()) record->Data()->Settings.SoundEnabled.OnValueChanged.Unsubscribe(this, &SettingsUI::ApplySound);
+}
+
+void SettingsUI::Init() {
+    const SettingsData& stored = SLS::Data().Settings;
+    sound->SetSprite(stored.SoundEnabled.Value() ? soundOn : soundOff);
+    vibration->SetSprite(stored.VibrationEnabled.Value() ? vibrationOn : vibrationOff);
+    ApplySound(stored.SoundEnabled.Value());
+    engine::Haptics::Get().SetEnabled(stored.VibrationEnabled.Value());
+}
+
+void SettingsUI::ApplySound(bool enabled) { engine::Audio::Get().SetMuted(!enabled); }
+
+void SettingsUI::OnSoundClick() {
+    StoredValue<bool>& enabled = SLS::Data().Settings.SoundEnabled;
+    enabled.SetValue(!enabled.Value());
+    sound->SetSprite(enabled.Value() ? soundOn : soundOff);
+}
+
+void SettingsUI::OnVibrationClick() {
+    StoredValue<bool>& enabled = SLS::Data().Settings.VibrationEnabled;
+    enabled.SetValue(!enabled.Value());
+    vibration->SetSprite(enabled.Value() ? vibrationOn : vibrationOff);
+    engine::Haptics::Get().SetEnabled(enabled.Value());
+}
+
+void SettingsUI::OnClickOnSettings() {
+    settingsOpened = !settingsOpened;
+    StopAllRoutines();
+    StartRoutine(OpenClose(settingsOpened));
+}
+
+void SettingsUI::ShowSettingsButton() { settings->Owner().SetActive(true); }
+
+void SettingsUI::HideSettingsButton() {
+    settings->Owner().SetActive(false);
+    StopAllRoutines();
+    StartRoutine(OpenClose(false));
+}
+
+void SettingsUI::SetFadedAlpha(float alpha) {
+    engine::Graphic* graphics[] = {sound.Get(), vibration.Get(), soundButton->Owner().GetComponent<engine::Image>(),
+                                   vibrationButton->Owner().GetComponent<engine::Image>(), underlayImage.Get()};
+    for (engine::Graphic* g : graphics)
+        if (g) g->SetColor(g->GetColor().WithAlpha(alpha));
+}
+
+// The first step writes one frame's worth of fade in the frame the panel is tapped; the exact
+// end value is written in the frame after the time has run out.
+engine::Routine SettingsUI::OpenClose(bool open) {
+    const float duration = 0.2f;  // seconds
+    float t = 0.0f;
+    if (open) vibrationButton->Owner().SetActive(true);
+    while (t < duration) {
+        t += engine::Time::DeltaTime();
+        SetFadedAlpha(open ? t / duration : 1.0f - t / duration);
+        co_await engine::NextFrame{};
+    }
+    SetFadedAlpha(open ? 1.0f : 0.0f);
+    if (!open) vibrationButton->Owner().SetActive(false);
+}
+
+ENGINE_REGISTER_COMPONENT(SettingsUI);
+ENGINE_CLICK_METHOD(SettingsUI, OnSoundClick);
+ENGINE_CLICK_METHOD(SettingsUI, OnVibrationClick);
+ENGINE_CLICK_METHOD(SettingsUI, OnClickOnSettings);
+ENGINE_CLICK_METHOD(SettingsUI, ShowSettingsButton);
+ENGINE_CLICK_METHOD(SettingsUI, HideSettingsButton);
+
+}  // namespace Morvel::UI

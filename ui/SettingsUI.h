@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+class SaveLoadSystem;
+
+namespace Morvel::UI {
+
+// The settings gear and its small panel with the sound and vibration toggles. Each toggle flips
+// a stored setting and swaps its icon; the panel opens and closes with a 0.2 s fade of the
+// icons, the toggle buttons and the underlay. The stored settings drive the game's sound (muted
+// while sound is off) and the haptics flag from the first frame on, so a choice survives a
+// restart of the game.
+class SettingsUI : public engine::Component {
+public:
+    engine::SpritePtr soundOn;
+    engine::SpritePtr soundOff;
+    engine::SpritePtr vibrationOn;
+    engine::SpritePtr vibrationOff;
+    engine::Ref<engine::Button> soundButton;
+    engine::Ref<engine::Button> vibrationButton;  // its object is active only while the panel is (being) shown
+    engine::Ref<engine::Image> underlayImage;
+    engine::Ref<engine::Image> settings;          // the gear; shown and hidden, never faded
+    engine::Ref<engine::Image> sound;             // the sound icon
+    engine::Ref<engine::Image> vibration;         // the vibration icon
+    ENGINE_FIELDS(SettingsUI, soundOn, soundOff, vibrationOn, vibrationOff, soundButton, vibrationButton, underlayImage,
+                  settings, sound, vibration)
+
+    void Init();
+    void OnSoundClick();
+    void OnVibrationClick();
+    void OnClickOnSettings();
+    void ShowSettingsButton();
+    void HideSettingsButton();
+    bool SettingsOpened() const { return settingsOpened; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine OpenClose(bool open);
+    void SetFadedAlpha(float alpha);
+    void ApplySound(bool enabled);
+
+    bool settingsOpened = false;  // true while the panel is (being) opened
+    engine::Ref<SaveLoadSystem> record;  // whose sound setting is followed
+};
+
+}  // namespace Morvel::UI

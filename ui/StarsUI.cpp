@@ -1,0 +1,12 @@
+#include "ui/StarsUI.h"
+
+namespace Morvel::UI {
+
+void StarsUI::SetCount(int count) {
+    for (size_t i = 0; i < stars.size(); ++i)
+        stars[i]->SetSprite(static_cast<long long>(i) < count ? starIcon : starBackgroundIcon);
+}
+
+ENGINE_REGISTER_COMPONENT(StarsUI);
+
+}  // namespace Morvel::UI

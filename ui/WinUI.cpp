@@ -1,0 +1,36 @@
+#include "ui/WinUI.h"
+
+#include "game/GameC.h"
+
+namespace Morvel::UI {
+
+void WinUI::Init() {
+    BaseEndScreenUI::Init();
+    continueButton->OnClick().Subscribe(this, &WinUI::OnContinueButtonClicked);
+}
+
+void WinUI::Show() {
+    BaseEndScreenUI::Show();
+    SetButtonInteractible(continueButton, true);
+    PlayEffects();
+}
+
+void WinUI::PlayEffects() {
+    for (const auto& effect : effects)
+        if (effect) effect->Play();
+}
+
+// The button goes dead at once, so a second tap during the fade-out does nothing.
+void WinUI::Hide() {
+    BaseEndScreenUI::Hide();
+    SetButtonInteractible(continueButton, false);
+}
+
+void WinUI::OnContinueButtonClicked() {
+    Hide();
+    if (GameC* game = GameC::Instance()) game->NextLevel();
+}
+
+ENGINE_REGISTER_COMPONENT(WinUI);
+
+}  // namespace Morvel::UI
