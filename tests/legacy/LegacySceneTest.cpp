@@ -90,6 +90,9 @@ TEST_F(LegacySceneTest, TheRunnerRunsSteersPastTheBlocksAndStopsAtTheFinish) {
     EXPECT_GT(coins, 0);
     EXPECT_EQ(TextOf("Coins"), std::to_string(coins));
     EXPECT_EQ(TextOf("Other Text"), "0 m");
+    // The punch at the boss: slow motion with the flash, then normal speed again.
+    EXPECT_TRUE(Inactive("Flash")->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(LegacySceneTest, RunningIntoABlockIsGameOverAndRetryStartsAgain) {
