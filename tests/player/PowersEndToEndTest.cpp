@@ -1,0 +1,211 @@
+// The game as it is played: the real main scene and the shipped levels, a finger on the screen.
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "finale/FinaleController.h"
+#include "game/SLS.h"
+#include "tests/player/PlayerFixture.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+class PowersEndToEndTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        Scenes().LoadBuildList();
+        Scenes().LoadSceneNow(0);
+        ends.clear();
+        token = GameC::Instance()->OnLevelEnd.Subscribe([this](bool won) { ends.push_back(won); });
+        WaitForRunner();
+    }
+    void TearDown() override {
+        if (GameC* game = GameC::Instance()) game->OnLevelEnd.Unsubscribe(token);
+    }
+    void WaitForRunner() {
+        runner = nullptr;
+        for (int i = 0; i < 120 && !(runner = Find("Runner")); ++i) Step();
+        ASSERT_NE(runner, nullptr) << "the level did not load";
+        Step(2);  // the runner's first frame
+        player = runner->GetComponent<Player>();
+        fx = runner->GetComponent<PlayerFxController>();
+        bars = Find("Power Bars");
+    }
+    void PlayLevel(int level) {
+        SLS::Data().Game.Level.SetValue(level);
+        GameC::Instance()->LoadLevel();
+        Step(3);
+        WaitForRunner();
+    }
+    // A tap anywhere: the start tutorial gives way and the run begins.
+    void Tap() {
+        engine::Input::System()->PressPointer(pointer);
+        Step();
+        engine::Input::System()->ReleasePointer(pointer);
+        Step();
+    }
+    float X() const { return runner->GetTransform().Position().x; }
+    float Z() const { return runner->GetTransform().Position().z; }
+    void RunTo(float z) {
+        for (int i = 0; i < 2000 && Z() < z; ++i) Step();
+    }
+    // Drags sideways, 4 pixels a frame, until the runner is at x, then lifts the finger.
+    void SteerTo(float x) {
+        auto* input = engine::Input::System();
+        input->PressPointer(pointer);
+        Step();
+        for (int i = 0; i < 200 && std::abs(X() - x) > 0.1f; ++i) {
+            pointer.x += X() < x ? 4.0f : -4.0f;
+            input->MovePointer(pointer);
+            Step();
+        }
+        input->ReleasePointer(pointer);
+        Step();
+    }
+    std::vector<std::string> Analytics() const {
+        std::vector<std::string> lines;
+        std::ifstream in(dataDir.Path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+
+    Vector2 pointer{225, 500};
+    std::vector<bool> ends;
+    engine::Event<bool>::Token token{};
+};
+
+TEST_F(PowersEndToEndTest, SteeringThroughFireFillsTheBarAndTheFinishHandsTheFullPowerToTheFinale) {
+    Tap();
+    RunTo(2);
+    EXPECT_GT(Z(), 0.5f) << "the tap started the run";
+    RunTo(30);  // through the Fire row down the middle
+    EXPECT_NEAR(Bar("Fire Fill").FillAmount(), 0.5f, 1e-5f);
+    SteerTo(2.5f);  // into the Fire row on the right
+    RunTo(49);
+    EXPECT_EQ(player->CurrentPower(), PowerType::Fire);
+    EXPECT_EQ(Bar("Fire Fill").FillAmount(), 1.0f);
+    EXPECT_EQ(Bar("Water Fill").FillAmount(), 0.0f);
+    EXPECT_EQ(Title().GetText(), "FIRE BREATHING");
+    EXPECT_TRUE(BreathObject("Fire Breath").ActiveSelf());
+    SteerTo(-2.0f);  // through the Fire gate and the Fire row on the left
+    RunTo(116);
+    EXPECT_EQ(Title().GetText(), "FIRE BREATHING");
+    StepSeconds(1.0f);
+    EXPECT_NEAR(Z(), 120.0f, 1e-3f) << "glided to the finish point";
+    EXPECT_EQ(FinaleController::Instance()->LevelPower(), 1.0f);
+    EXPECT_TRUE(Dragon("Fire Dragon").ActiveSelf());
+    EXPECT_TRUE(ends.empty()) << "the finish leaves the ending to the finale";
+}
+
+TEST_F(PowersEndToEndTest, RunningStraightReachesTheFinaleWithWhateverWasCollected) {
+    Tap();
+    RunTo(116);
+    const float strength = player->CurrentPowerValue();
+    EXPECT_GT(strength, 0.0f);
+    EXPECT_LT(strength, 1.0f);
+    StepSeconds(1.0f);
+    EXPECT_NEAR(X(), 0.0f, 1e-3f);
+    EXPECT_NEAR(Z(), 120.0f, 1e-3f);
+    EXPECT_EQ(FinaleController::Instance()->LevelPower(), strength);
+    EXPECT_EQ(FinaleController::Instance()->LevelPower(), player->CurrentPowerValue());
+}
+
+TEST_F(PowersEndToEndTest, RunningIntoTheBladeLosesTheLevel) {
+    PlayLevel(3);
+    const size_t reports = Analytics().size();
+    Tap();
+    RunTo(50);
+    // Steers at the sliding blade (at z 60) until something happens.
+    const engine::Transform& blade = *Find("Blade Obstacle")->GetTransform().Find("Blade");
+    auto* input = engine::Input::System();
+    input->PressPointer(pointer);
+    for (int i = 0; i < 200 && ends.empty() && Z() < 64; ++i) {
+        Step();
+        pointer.x += std::abs(blade.Position().x - X()) < 0.1f ? 0.0f : blade.Position().x > X() ? 4.0f : -4.0f;
+        input->MovePointer(pointer);
+    }
+    input->ReleasePointer(pointer);
+    ASSERT_EQ(ends.size(), 1u) << "the runner reached z " << Z();
+    EXPECT_FALSE(ends[0]);
+    EXPECT_TRUE(GameC::Instance()->GameOver());
+    const std::vector<std::string> lines = Analytics();
+    ASSERT_EQ(lines.size(), reports + 1);
+    EXPECT_NE(lines.back().find(R"("status":"fail","levels":["Game",)"), std::string::npos) << lines.back();
+    EXPECT_FALSE(bars->ActiveSelf());
+    EXPECT_LT(Bone("Hips").GetTransform().Position().z, 64.0f);
+    StepSeconds(2.0f);
+    EXPECT_EQ(ends.size(), 1u) << "the blade sweeping over the body is no second loss";
+}
+
+// A careful player: keeps to the lane the level's pickups call for and, before each moving
+// obstacle, takes the side of the track it will not be on when the runner gets there.
+TEST_F(PowersEndToEndTest, EveryLevelHasASafePathThatFinishesWithAFullBar) {
+    struct Lane {
+        float fromZ, x;
+    };
+    struct Dodge {
+        const char* obstacle;  // the obstacle's root object
+        const char* part;      // path of its moving part below the root
+        float decideZ, passZ;
+    };
+    struct Case {
+        int level;
+        float finish;
+        std::vector<Lane> lanes;
+        std::vector<Dodge> dodges;
+        PowerType power;
+    };
+    const Case cases[] = {
+        {1, 118, {{0, 0}, {30, 2.5f}, {48, -2.2f}, {90, -2.5f}}, {}, PowerType::Fire},
+        {2, 128, {{0, 0}, {28, 2.5f}, {58, 0}, {74, 2.5f}, {100, 3.4f}}, {}, PowerType::Water},
+        {3, 148, {{0, 0}, {28, -2.2f}, {66, 2.5f}, {90, 0}, {118, 0}, {132, -3.0f}},
+         {{"Blade Obstacle", "Blade", 44, 62}, {"Pendulum Obstacle", "Pivot/Bob", 98, 112}}, PowerType::Fire},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        if (c.level > 1) PlayLevel(c.level);
+        ends.clear();
+        Tap();
+        auto* input = engine::Input::System();
+        input->PressPointer(pointer);
+        float dodgeX = 0;
+        float lastPartX = 0;
+        for (int frame = 0; frame < 1200 && Z() < c.finish + 1 && ends.empty(); ++frame) {
+            float target = 0;
+            for (const Lane& lane : c.lanes)
+                if (Z() >= lane.fromZ) target = lane.x;
+            for (const Dodge& d : c.dodges) {
+                if (Z() < d.decideZ - 1 || Z() > d.passZ) continue;
+                const float partX = Find(d.obstacle)->GetTransform().Find(d.part)->Position().x;
+                if (Z() < d.decideZ) {
+                    // Where the part will be on arrival, from its motion over the last frame.
+                    const float seconds = (d.passZ - 2 - Z()) / 12.0f;
+                    const float ahead = partX + (partX - lastPartX) * 60.0f * seconds;
+                    dodgeX = ahead > 0 ? -3.3f : 3.3f;
+                }
+                lastPartX = partX;
+                target = dodgeX;
+            }
+            const float step = std::abs(target - X()) < 0.15f ? 0.0f : target > X() ? 4.0f : -4.0f;
+            pointer.x += step;
+            input->MovePointer(pointer);
+            Step();
+        }
+        input->ReleasePointer(pointer);
+        StepSeconds(1.0f);
+        EXPECT_TRUE(ends.empty()) << "lost at z " << Z();
+        EXPECT_NEAR(Z(), c.finish + 2, 1e-3f) << "on the finish point";
+        EXPECT_EQ(player->CurrentPower(), c.power);
+        EXPECT_EQ(FinaleController::Instance()->LevelPower(), 1.0f);
+    }
+}
+
+}  // namespace
