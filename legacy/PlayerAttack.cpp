@@ -2,11 +2,18 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "finale/Boss.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerAttack);
 
 void PlayerAttack::Start() {
     if (punchFx) punchFx->Stop();
+}
+
+void PlayerAttack::OnePunch() {
+    if (boss)
+        if (Boss* target = boss->GetComponent<Boss>()) target->Dead();
+    if (punchFx) punchFx->Play();
 }
 
 void PlayerAttack::FadeOut() {

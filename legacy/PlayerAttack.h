@@ -14,8 +14,10 @@ public:
     engine::Ref<engine::ParticleSystem> punchFx;
 
     ENGINE_FIELDS(PlayerAttack, fadeIn, boss, punchFx)
-    ENGINE_METHODS(PlayerAttack, FadeOut, ResetTime, FadeIn)
+    ENGINE_METHODS(PlayerAttack, OnePunch, FadeOut, ResetTime, FadeIn)
 
+    // Launches the boss down the finish track and bursts the sparks.
+    void OnePunch();
     // Slow motion (a quarter speed) and the overlay, whose flash starts 0.2 s of game time later.
     void FadeOut();
     // Normal speed again.

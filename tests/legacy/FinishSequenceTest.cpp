@@ -86,7 +86,9 @@ const char* kAttack = R"({"objects": [
   {"id": "hud", "name": "HUD", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
   {"id": "flash", "name": "Flash", "parent": "hud", "active": false, "transform": {"type": "RectTransform"},
    "components": [{"type": "Image"}, {"type": "Animator", "controller": "animations/legacy_fade.json"}]},
-  {"id": "model", "name": "Model", "components": [{"type": "PlayerAttack", "fadeIn": "flash", "punchFx": "sparks"}]},
+  {"id": "model", "name": "Model", "components": [{"type": "PlayerAttack", "fadeIn": "flash", "boss": "boss", "punchFx": "sparks"}]},
+  {"id": "boss", "name": "Boss", "transform": {"position": [0, 0, 10]}, "components": [
+    {"type": "Animator", "controller": "animations/legacy_boss.json"}, {"type": "Boss", "anim": "boss"}]},
   {"id": "sparks", "name": "Sparks", "parent": "model",
    "components": [{"type": "ParticleSystem", "playOnAwake": true, "looping": true}]}]})";
 
@@ -108,6 +110,22 @@ TEST_F(FinishSequenceTest, FadeOutRunsTheGameAtAQuarterSpeedUntilResetTime) {
     EXPECT_EQ(engine::Time::TimeScale(), 0.25f) << "nothing puts it back by itself";
     attack.ResetTime();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// Without a finale measuring power the boss takes its shortest flight: 88 units in 1 second.
+TEST_F(FinishSequenceTest, OnePunchLaunchesTheBossAndBurstsTheSparks) {
+    LoadScene(kAttack);
+    Step();
+    auto& attack = *FindComponent<PlayerAttack>("Model");
+    engine::Transform& boss = Find("Boss")->GetTransform();
+    attack.OnePunch();
+    EXPECT_TRUE(FindComponent<engine::ParticleSystem>("Sparks")->IsEmitting());
+    EXPECT_TRUE(FindComponent<engine::Animator>("Boss")->IsInState("Base Layer.Floating"));
+    StepSeconds(0.5f);
+    EXPECT_GT(boss.Position().z, 10.0f + 44.0f) << "out-quad: past half way at half time";
+    StepSeconds(0.6f);
+    EXPECT_NEAR(boss.Position().z, 98.0f, 1e-3f);
+    EXPECT_EQ(boss.Position().x, 0.0f);
 }
 
 }  // namespace

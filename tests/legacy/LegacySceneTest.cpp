@@ -90,9 +90,14 @@ TEST_F(LegacySceneTest, TheRunnerRunsSteersPastTheBlocksAndStopsAtTheFinish) {
     EXPECT_GT(coins, 0);
     EXPECT_EQ(TextOf("Coins"), std::to_string(coins));
     EXPECT_EQ(TextOf("Other Text"), "0 m");
-    // The punch at the boss: slow motion with the flash, then normal speed again.
+    // The punch at the boss: slow motion with the flash, then normal speed again; the boss flew
+    // down the finish, lighting the platforms it passed, and the level is won with the coins.
     EXPECT_TRUE(Inactive("Flash")->ActiveSelf());
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_GT(Find("Boss")->GetTransform().Position().z, 150.0f + 80.0f);
+    EXPECT_TRUE(Inactive("Level Complete")->ActiveSelf());
+    EXPECT_EQ(TextOf("Coin Gain"), "+" + std::to_string(coins));
+    EXPECT_FALSE(Inactive("Game Over")->ActiveSelf());
 }
 
 TEST_F(LegacySceneTest, RunningIntoABlockIsGameOverAndRetryStartsAgain) {
