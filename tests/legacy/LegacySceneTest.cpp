@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
@@ -98,6 +99,28 @@ TEST_F(LegacySceneTest, TheRunnerRunsSteersPastTheBlocksAndStopsAtTheFinish) {
     EXPECT_TRUE(Inactive("Level Complete")->ActiveSelf());
     EXPECT_EQ(TextOf("Coin Gain"), "+" + std::to_string(coins));
     EXPECT_FALSE(Inactive("Game Over")->ActiveSelf());
+}
+
+// On a touch screen the runner goes the way of the half of the screen a finger holds.
+TEST_F(LegacySceneTest, AFingerHeldOnEitherHalfOfTheScreenSteers) {
+    Launch();
+    engine::InputSystem& input = *engine::Input::System();
+    const float width = static_cast<float>(engine::Screen::Width());
+    struct Case {
+        const char* name;
+        float fingerX;
+        float direction;
+    };
+    const Case cases[] = {{"right half", width * 0.8f, 1}, {"left half", width * 0.2f, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float x = runner->GetTransform().Position().x;
+        input.QueueTouch(1, engine::TouchPhase::Began, {c.fingerX, 300});
+        StepSeconds(0.25f);
+        input.QueueTouch(1, engine::TouchPhase::Ended, {c.fingerX, 300});
+        Step();
+        EXPECT_GT((runner->GetTransform().Position().x - x) * c.direction, 1.0f);
+    }
 }
 
 TEST_F(LegacySceneTest, RunningIntoABlockIsGameOverAndRetryStartsAgain) {
