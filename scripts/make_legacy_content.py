@@ -37,7 +37,7 @@ def runner_prefab():
     rig = {o["id"]: o for o in json.loads((ROOT / "tests" / "fixtures" / "ragdoll_rig.json").read_text())["objects"]}
     objects = [
         {"id": "runner", "name": "Legacy Runner", "tag": "Player", "layer": "Character",
-         "comment": "Driven by PlayerMovementOld through its rigid body; the model below carries the animator and the ragdoll.",
+         "comment": "Driven by PlayerMovementOld through its rigid body (a high angular drag keeps it from tumbling); the model below carries the animator and the ragdoll.",
          "components": [
              {"type": "RigidBody", "mass": RUNNER_MASS, "angularDrag": 50},
              {"type": "CapsuleCollider", **CAPSULE},
