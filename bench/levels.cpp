@@ -1,0 +1,70 @@
+// The shipped levels as the game plays them: the main scene with every manager, the camera rig
+// and the interface, and one level of the build list loaded beside it, its obstacles spinning,
+// sliding, swinging and travelling, its pickups and gates animating, the runner waiting on the
+// start line. Reports the time of one frame (one physics step) of the first and of the densest
+// level, and the heap allocations per frame once warmed up.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletAllocator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/SceneLevelsProvider.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;  // one frame = one physics step
+
+void BM_LevelFrame(benchmark::State& state) {
+    std::random_device rd;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("element-run-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(data);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    {
+        engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+        runtime.SetDataDirectory(data);
+        runtime.GetSystem<engine::PhysicsWorld>();
+        engine::SceneManager& scenes = runtime.Scenes();
+        scenes.LoadBuildList();
+        const int level = static_cast<int>(state.range(0));
+        scenes.LoadSceneNow(0);
+        scenes.LoadSceneNow(scenes.Build().PathOf(level), engine::LoadSceneMode::Additive);
+        SceneLevelsProvider* provider = nullptr;
+        for (size_t i = 0; i < scenes.GetSceneAt(0).RootCount() && !provider; ++i)
+            provider = scenes.GetSceneAt(0).Root(i).GetComponentInChildren<SceneLevelsProvider>(true);
+        provider->PlayTestScene();  // the game's own first load plays this level again
+        for (int i = 0; i < 500; ++i) runtime.Frame(kStep);  // the load, the fade-in, obstacles' first cycles
+
+        const engine::Scene& loaded = scenes.GetSceneAt(1);
+        long long colliders = 0;
+        for (size_t i = 0; i < loaded.ObjectCount(); ++i)
+            if (loaded.ObjectAt(i).GetComponent<engine::Collider>()) ++colliders;
+        auto allocations = [] { return gAllocationCount.load() + engine::BulletAllocator::SystemAllocations(); };
+        const long long before = allocations();
+        long long frames = 0;
+        for (auto _ : state) {
+            runtime.Frame(kStep);
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations() - before) / static_cast<double>(frames);
+        state.counters["level_objects"] = static_cast<double>(loaded.ObjectCount());
+        state.counters["level_colliders"] = static_cast<double>(colliders);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
