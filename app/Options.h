@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct Options {
     int windowWidth = 450;
     int windowHeight = 800;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    std::string bot;             // "good" or "poor": the built-in player plays; empty: nobody does
+    std::uint64_t seed = 1;      // the bot's choices
+    int levels = 0;              // with the bot: quit after this many level ends (0: play on)
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad

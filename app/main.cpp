@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Bot.h"
 #include "Options.h"
 #include "engine/assets/ContentError.h"
 #include "engine/audio/Audio.h"
@@ -146,6 +147,15 @@ int main(int argc, char** argv) {
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "content error: %s\n", e.what());
         return kExitContentError;
+    }
+
+    if (!options.bot.empty()) {
+        Bot::Settings bot;
+        bot.skill = options.bot == "poor" ? Bot::Skill::Poor : Bot::Skill::Good;
+        bot.seed = options.seed;
+        bot.levels = options.levels;
+        bot.report = stdout;
+        runtime.GetSystem<Bot>().Play(bot);
     }
 
     try {

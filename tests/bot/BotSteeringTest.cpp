@@ -1,0 +1,128 @@
+// The bot on scratch levels of the game's own track objects, watched frame by frame from the
+// outside: where the runner's capsule went against the obstacles' and the gains' boxes.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "player/PlayerMovement.h"
+#include "tests/bot/BotFixture.h"
+
+namespace {
+
+using bot_testing::Placement;
+
+// Blocks to weave round, each kind of moving obstacle, and rows of Fire pickups off the middle.
+const std::vector<Placement> kCourse = {
+    {"block", -2.5f, 15}, {"pickup_fire", 2.0f, 22}, {"pickup_fire", 2.0f, 24}, {"pickup_fire", 2.0f, 26},
+    {"block", 2.5f, 34},  {"pickup_fire", -2.0f, 40}, {"pickup_fire", -2.0f, 42},
+    {"obstacle_blade", -2.5f, 52}, {"obstacle_saw", 0.0f, 64}, {"obstacle_pendulum", 0.0f, 76},
+    {"block", 0.0f, 88},  {"pickup_fire", 2.5f, 96}, {"block", -2.5f, 104}, {"block", 2.5f, 112},
+    {"obstacle_blade", -2.5f, 122},
+};
+
+struct Watch {
+    int obstacleFrames = 0;           // frames in which the runner touched an obstacle
+    std::set<std::string> obstacles;  // which ones
+    std::set<const engine::SceneObject*> gains;  // gains touched (or taken)
+    int gainCount = 0;
+    float widest = 0.0f;  // farthest the runner went from the middle
+};
+
+class BotSteeringTest : public testing_support::HeadlessFixture {
+protected:
+    void Launch(const std::vector<Placement>& course, Bot::Skill skill, std::uint64_t seed) {
+        content_ = std::make_unique<bot_testing::ScratchContent>(std::vector<std::string>{bot_testing::ScratchLevel(course)});
+        SetContentRoot(content_->Path());
+        Scenes().LoadBuildList();
+        Scenes().LoadSceneNow(0);
+        Bot::Settings settings;
+        settings.skill = skill;
+        settings.seed = seed;
+        Runtime().GetSystem<Bot>().Play(settings);
+    }
+
+    // Plays until the runner nears the end of the track (or 40 s pass), noting every frame what
+    // its capsule's box overlaps.
+    Watch PlayThrough(float trackEnd) {
+        Watch watch;
+        std::vector<engine::Collider*> colliders;
+        engine::SceneObject* runner = nullptr;
+        for (int frame = 0; frame < 60 * 40; ++frame) {
+            Step();
+            if (!runner) {
+                for (int s = 0; s < Scenes().SceneCount() && !runner; ++s)
+                    for (size_t i = 0; i < Scenes().GetSceneAt(s).ObjectCount(); ++i) {
+                        engine::SceneObject& o = Scenes().GetSceneAt(s).ObjectAt(i);
+                        if (o.GetComponent<PlayerMovement>()) runner = &o;
+                    }
+                if (!runner) continue;
+                for (int s = 0; s < Scenes().SceneCount(); ++s)
+                    for (size_t i = 0; i < Scenes().GetSceneAt(s).ObjectCount(); ++i)
+                        if (auto* c = Scenes().GetSceneAt(s).ObjectAt(i).GetComponent<engine::Collider>())
+                            if (c->IsTrigger() && c->Owner().Tag() != "Untagged") colliders.push_back(c);
+                for (engine::Collider* c : colliders)
+                    if (c->Owner().Tag() != "Obstacle") ++watch.gainCount;
+            }
+            const engine::Vector3 p = runner->GetTransform().Position();
+            const auto* capsule = runner->GetComponent<engine::CharacterController>();
+            const float r = capsule->Radius();
+            watch.widest = std::max(watch.widest, std::abs(p.x));
+            bool touching = false;
+            for (engine::Collider* c : colliders) {
+                const bool isObstacle = c->Owner().Tag() == "Obstacle";
+                if (!c->Owner().ActiveInHierarchy()) {
+                    if (!isObstacle) watch.gains.insert(&c->Owner());  // taken
+                    continue;
+                }
+                const engine::Bounds b = c->GetBounds();
+                const bool overlap = b.Min().x < p.x + r && b.Max().x > p.x - r && b.Min().z < p.z + r &&
+                                     b.Max().z > p.z - r && b.Min().y < p.y + capsule->Height() && b.Max().y > p.y;
+                if (!overlap) continue;
+                if (isObstacle) {
+                    touching = true;
+                    watch.obstacles.insert(c->Owner().Name() + " at z " + std::to_string(static_cast<int>(b.center.z)));
+                } else {
+                    watch.gains.insert(&c->Owner());
+                }
+            }
+            if (touching) ++watch.obstacleFrames;
+            if (p.z > trackEnd) break;
+        }
+        EXPECT_NE(runner, nullptr) << "the level did not load";
+        return watch;
+    }
+
+    std::unique_ptr<bot_testing::ScratchContent> content_;
+};
+
+TEST_F(BotSteeringTest, AGoodPlayerWeavesPastEveryObstacleAndThroughThePickupsOnItsWay) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RestartRuntime();
+        Launch(kCourse, Bot::Skill::Good, seed);
+        const Watch watch = PlayThrough(135.0f);
+        EXPECT_EQ(watch.obstacleFrames, 0);
+        for (const std::string& name : watch.obstacles) ADD_FAILURE() << "touched " << name;
+        EXPECT_GE(static_cast<int>(watch.gains.size()), watch.gainCount - 1) << "of " << watch.gainCount << " pickups";
+        EXPECT_GT(watch.widest, 1.5f);
+    }
+}
+
+TEST_F(BotSteeringTest, APoorPlayerRunsIntoObstaclesOnTheSameCourse) {
+    int touched = 0;
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        RestartRuntime();
+        Launch(kCourse, Bot::Skill::Poor, seed);
+        touched += static_cast<int>(PlayThrough(135.0f).obstacles.size());
+    }
+    EXPECT_GT(touched, 0);
+}
+
+}  // namespace
