@@ -5,7 +5,8 @@ The finish track and the brick wall are long, regular lists of objects, so they 
 here rather than written by hand; edit the values below and run the script again.
 
 Layout (the prefab's local z; the level places the prefab's origin on its finish line):
-  z 0   the finish line, z 2 the finish point, z 12 the boss (added by the level owners);
+  z 0   the finish line, z 2 the finish point (the "Finish" trigger's object: the runner glides
+        there), z 12 the boss;
   z 12  "Finale": the boss's start, parent of the finish track and of the wall, so the wall's
         71..477 and the boss's flight of 88..494 stay 17 units apart for every total power.
 """
@@ -28,6 +29,7 @@ EDGE_STONE = "#B3A48E"
 TRACK_STONE = "#E9E1D3"
 BRICK_COLOURS = ["#D7263D", TRACK_STONE]
 LABEL_BOARD = "#6B3FA0"
+CHECK_LIGHT, CHECK_DARK, RAIL = "#F7F4EE", "#2B2B35", "#8C7B6B"
 LABEL_LETTERS = "#FFD23F"
 
 
@@ -120,12 +122,38 @@ def wall(objects):
     label(objects)
 
 
+def finish_line(objects):
+    """The checkered line across the track under a banner, and the trigger that ends the run.
+
+    The trigger's object stands on the finish point (z 2), where the runner glides to; its box
+    lies across the track on the line itself."""
+    objects.append(obj("finishLine", "finish", [0, 0, 0], name="Finish Line"))
+    for row in range(2):
+        for column in range(16):
+            dark = (row + column) % 2 == 1
+            objects.append(obj(f"check{row}{column:02d}", "finishLine", [-3.75 + 0.5 * column, 0.01, -0.25 + 0.5 * row],
+                               name="Check", scale=[0.5, 0.02, 0.5],
+                               components=[renderer("cube", CHECK_DARK if dark else CHECK_LIGHT)]))
+    for side, x in (("L", -4.3), ("R", 4.3)):
+        objects.append(obj(f"finishPost{side}", "finishLine", [x, 2.1, 0], name=f"Post {side}",
+                           scale=[0.3, 4.2, 0.3], components=[renderer("cube", RAIL)]))
+    for row in range(2):
+        for column in range(18):
+            dark = (row + column) % 2 == 0
+            objects.append(obj(f"banner{row}{column:02d}", "finishLine", [-4.25 + 0.5 * column, 4.45 - 0.5 * row, 0],
+                               name="Banner", scale=[0.5, 0.5, 0.12],
+                               components=[renderer("cube", CHECK_DARK if dark else CHECK_LIGHT)]))
+    objects.append(obj("finishTrigger", "finish", [0, 0, 2], name="Finish Point", tag="Finish", components=[
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -2], "size": [8, 2, 0.4]}]))
+
+
 def main():
     objects = [obj("finish", name="Finish", comment=(
         "Origin on the finish line. Others add here: the finish line (tag \"Finish\") at local z 0, "
         "the finish point at z 2, and the boss at z 12 facing the runner (rotation y 180)."))]
     objects.append(obj("finale", "finish", [0, 0, 12], name="Finale", comment=(
         "The boss's start position: the wall and the finish track are measured from here.")))
+    finish_line(objects)
     track(objects)
     wall(objects)
     lines = ",\n  ".join(json.dumps(o, separators=(", ", ": ")) for o in objects)

@@ -58,12 +58,12 @@ protected:
     PlayerMovement* movement = nullptr;
 };
 
-TEST_F(RunEndToEndTest, TheRunnerWaitsForTheStartThenRunsStraightToTheEndOfTheTrack) {
+TEST_F(RunEndToEndTest, TheRunnerWaitsForTheStartThenRunsStraightOnTheGroundTowardsTheFinish) {
     struct Case {
         int level;
-        float trackEnd;
+        float runTo;  // the finish line, or just before the first obstacle in the middle of the track
     };
-    for (const Case c : {Case{1, 120}, Case{2, 130}, Case{3, 140}}) {
+    for (const Case c : {Case{1, 118}, Case{2, 128}, Case{3, 55}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         if (c.level > 1) PlayLevel(c.level);
         StepSeconds(1.0f);
@@ -75,8 +75,8 @@ TEST_F(RunEndToEndTest, TheRunnerWaitsForTheStartThenRunsStraightToTheEndOfTheTr
         EXPECT_NEAR(runner->Position().z, movement->ForwardSpeed * t, movement->ForwardSpeed * 0.02f);
         EXPECT_NEAR(runner->Position().x, 0.0f, 1e-4f);
         EXPECT_NEAR(Heading(), 0.0f, 1e-3f);
-        // On the ground across every joint between segments, up to the end of the track.
-        while (runner->Position().z < c.trackEnd - 3.0f) {
+        // On the ground across every joint between segments, up to the finish line.
+        while (runner->Position().z < c.runTo - 1.0f) {
             StepSeconds(0.2f);
             EXPECT_NEAR(runner->Position().y, 0.0f, 0.1f) << "at z " << runner->Position().z;
             EXPECT_TRUE(runner->Owner().GetComponent<engine::CharacterController>()->IsGrounded());

@@ -1,0 +1,17 @@
+#include "player/ControllerOffOnRagdoll.h"
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
+
+ENGINE_REGISTER_COMPONENT(ControllerOffOnRagdoll);
+
+void ControllerOffOnRagdoll::Awake() {
+    body.Reset(GetComponent<engine::RigidBody>());
+    controller.Reset(GetComponent<engine::CharacterController>());
+}
+
+void ControllerOffOnRagdoll::FixedUpdate() {
+    engine::RigidBody* root = body.Get();
+    engine::CharacterController* capsule = controller.Get();
+    if (root && capsule && capsule->Enabled() && !root->IsKinematic()) capsule->SetEnabled(false);
+}
