@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "finale/FinaleController.h"
 #include "game/GameC.h"
+#include "player/Player.h"
 #include "player/PlayerMovement.h"
 #include "ui/MenuUI.h"
 
@@ -206,9 +207,9 @@ void Bot::FindRunner() {
 }
 
 void Bot::ReadPower(int& power, float& strength) const {
-    // The runner's power is not shown in the scene yet: it has none.
-    power = 0;
-    strength = 0.0f;
+    const Player* player = runner_ ? runner_->GetComponent<Player>() : nullptr;
+    power = player ? static_cast<int>(player->CurrentPower()) : 0;
+    strength = player ? player->CurrentPowerValue() : 0.0f;
 }
 
 // ---- steering ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "game/GameC.h"
 #include "player/PlayerMovement.h"
 #include "tests/bot/BotFixture.h"
 
@@ -33,6 +34,7 @@ struct Watch {
     std::set<const engine::SceneObject*> gains;  // gains touched (or taken)
     int gainCount = 0;
     float widest = 0.0f;  // farthest the runner went from the middle
+    bool lost = false;    // the runner died
 };
 
 class BotSteeringTest : public testing_support::HeadlessFixture {
@@ -52,9 +54,15 @@ protected:
     // its capsule's box overlaps.
     Watch PlayThrough(float trackEnd) {
         Watch watch;
-        std::vector<engine::Collider*> colliders;
-        engine::SceneObject* runner = nullptr;
-        for (int frame = 0; frame < 60 * 40; ++frame) {
+        std::vector<engine::Ref<engine::Collider>> colliders;
+        engine::Ref<engine::SceneObject> runner;
+        bool ended = false;
+        GameC* game = GameC::Instance();
+        const auto token = game->OnLevelEnd.Subscribe([&](bool won) {
+            ended = true;
+            watch.lost = !won;
+        });
+        for (int frame = 0; frame < 60 * 40 && !ended; ++frame) {
             Step();
             if (!runner) {
                 for (int s = 0; s < Scenes().SceneCount() && !runner; ++s)
@@ -67,15 +75,18 @@ protected:
                     for (size_t i = 0; i < Scenes().GetSceneAt(s).ObjectCount(); ++i)
                         if (auto* c = Scenes().GetSceneAt(s).ObjectAt(i).GetComponent<engine::Collider>())
                             if (c->IsTrigger() && c->Owner().Tag() != "Untagged") colliders.push_back(c);
-                for (engine::Collider* c : colliders)
+                for (const auto& c : colliders)
                     if (c->Owner().Tag() != "Obstacle") ++watch.gainCount;
             }
+            if (!runner) break;  // the level is gone
             const engine::Vector3 p = runner->GetTransform().Position();
             const auto* capsule = runner->GetComponent<engine::CharacterController>();
             const float r = capsule->Radius();
             watch.widest = std::max(watch.widest, std::abs(p.x));
             bool touching = false;
-            for (engine::Collider* c : colliders) {
+            for (const auto& ref : colliders) {
+                engine::Collider* c = ref.Get();
+                if (!c) continue;
                 const bool isObstacle = c->Owner().Tag() == "Obstacle";
                 if (!c->Owner().ActiveInHierarchy()) {
                     if (!isObstacle) watch.gains.insert(&c->Owner());  // taken
@@ -95,7 +106,8 @@ protected:
             if (touching) ++watch.obstacleFrames;
             if (p.z > trackEnd) break;
         }
-        EXPECT_NE(runner, nullptr) << "the level did not load";
+        game->OnLevelEnd.Unsubscribe(token);
+        EXPECT_TRUE(ended || runner) << "the level did not load";
         return watch;
     }
 
@@ -109,6 +121,7 @@ TEST_F(BotSteeringTest, AGoodPlayerWeavesPastEveryObstacleAndThroughThePickupsOn
         Launch(kCourse, Bot::Skill::Good, seed);
         const Watch watch = PlayThrough(135.0f);
         EXPECT_EQ(watch.obstacleFrames, 0);
+        EXPECT_FALSE(watch.lost);
         for (const std::string& name : watch.obstacles) ADD_FAILURE() << "touched " << name;
         EXPECT_GE(static_cast<int>(watch.gains.size()), watch.gainCount - 1) << "of " << watch.gainCount << " pickups";
         EXPECT_GT(watch.widest, 1.5f);
@@ -120,7 +133,8 @@ TEST_F(BotSteeringTest, APoorPlayerRunsIntoObstaclesOnTheSameCourse) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         RestartRuntime();
         Launch(kCourse, Bot::Skill::Poor, seed);
-        touched += static_cast<int>(PlayThrough(135.0f).obstacles.size());
+        const Watch watch = PlayThrough(135.0f);
+        touched += static_cast<int>(watch.obstacles.size()) + (watch.lost ? 1 : 0);
     }
     EXPECT_GT(touched, 0);
 }
