@@ -19,15 +19,34 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                    "at every restart; the record and analytics of the run are thrown away")
         ->excludes(scene)
         ->excludes(dataDir);
-    app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE");
+    auto* screenshot =
+        app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE");
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 450x800)");
+<<<<<<< HEAD
     auto* bot = app.add_option("--bot", options.bot, "Let the built-in player play: good or poor")
         ->check(CLI::IsMember({"good", "poor"}));
     app.add_option("--seed", options.seed, "Seed of the bot's choices (default 1)")->needs(bot);
     app.add_option("--levels", options.levels, "With --bot: quit after N level ends, printing a line for each")
         ->check(CLI::PositiveNumber)
         ->needs(bot);
+=======
+    auto* check = app.add_flag("--check", options.check,
+                               "Check every scene, prefab and the build list of the content folder without running "
+                               "them; print every error (exit 3) or a summary");
+    auto* report = app.add_flag("--report", options.report,
+                                "Print the level starts, completions, failures and win rates from the analytics "
+                                "log in the data folder");
+    auto* record = app.add_option("--record", options.record, "Write the run's input, frame by frame, to FILE");
+    auto* replay = app.add_option("--replay", options.replay,
+                                  "Play the input recorded in FILE again, without a window, from the saved record "
+                                  "the recording started with (the player's own data is left alone)");
+    replay->excludes(screenshot);
+    check->excludes(report)->excludes(record)->excludes(replay)->excludes(level)->excludes(scene);
+    report->excludes(record)->excludes(replay)->excludes(level);
+    replay->excludes(record)->excludes(scene)->excludes(level)->excludes(dataDir);
+    bot->excludes(check)->excludes(report)->excludes(replay);
+>>>>>>> refs/heads/main
     std::string logLevel = "info";
     app.add_option("--log-level", logLevel, "Lowest log level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
@@ -54,16 +73,23 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     options.logLevel = logLevel == "error" ? engine::LogLevel::Error
                        : logLevel == "warning" ? engine::LogLevel::Warning
                                                : engine::LogLevel::Info;
+    for (const auto* file : {record, replay})
+        if (file->count() > 0 && file->as<std::string>().empty()) {
+            std::fprintf(stderr, "%s: expected a file name\n", file->get_name().c_str());
+            return 2;
+        }
     if (level->count() > 0 && options.level.empty()) {
         std::fprintf(stderr, "--level: expected a scene file such as scenes/level1.json\n");
         return 2;
     }
-    if (!options.scene.empty() && options.scene.find_first_of("/\\.") != std::string::npos) {
+    if (!options.scene.empty() && !IsSceneName(options.scene)) {
         std::fprintf(stderr, "--scene: expected a scene name such as 'demo', got '%s'\n", options.scene.c_str());
         return 2;
     }
     return std::nullopt;
 }
+
+bool IsSceneName(const std::string& name) { return !name.empty() && name.find_first_of("/\\.") == std::string::npos; }
 
 std::optional<std::string> ContentFilePath(const std::filesystem::path& contentFolder, const std::string& level,
                                            std::string& error) {

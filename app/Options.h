@@ -19,6 +19,10 @@ struct Options {
     int windowWidth = 450;
     int windowHeight = 800;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool check = false;          // check the content folder and stop
+    bool report = false;         // print the analytics report of the data folder and stop
+    std::string record;          // write the run's input to this file
+    std::string replay;          // play the input recorded in this file, without a window
     std::string bot;             // "good" or "poor": the built-in player plays; empty: nobody does
     std::uint64_t seed = 1;      // the bot's choices
     int levels = 0;              // with the bot: quit after this many level ends (0: play on)
@@ -27,6 +31,9 @@ struct Options {
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad
 // arguments), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+// Whether `name` can name a scene under content/scenes ("demo", not "../x" or "a/b").
+bool IsSceneName(const std::string& name);
 
 // Checks that `level` names a scene file inside `contentFolder` (relative, and still inside
 // once links are followed). Returns the path to load relative to the content folder, or nothing

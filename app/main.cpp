@@ -2,18 +2,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 
+#include "AnalyticsReport.h"
 #include "Bot.h"
+#include "ContentCheck.h"
 #include "Options.h"
+#include "RunRecording.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ContentFingerprint.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputRecording.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -66,6 +72,36 @@ int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);
+    if (options.check) return RunContentCheck(ContentFolder(options));
+    if (options.report) {
+        const std::filesystem::path dataDir =
+            options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
+            return kExitBadArguments;
+        }
+        return RunAnalyticsReport(dataDir);
+    }
+    // A replay is checked whole before anything runs, and runs without a window.
+    std::optional<engine::InputPlayback> playback;
+    std::string contentFingerprint;
+    if (!options.replay.empty() || !options.record.empty()) {
+        try {
+            contentFingerprint = engine::ContentFingerprint(ContentFolder(options));
+        } catch (const engine::ContentError& e) {
+            std::fprintf(stderr, "content error: %s\n", e.what());
+            return kExitContentError;
+        }
+    }
+    if (!options.replay.empty()) {
+        std::string error;
+        playback = engine::InputPlayback::Load(options.replay, contentFingerprint, error);
+        if (!playback) {
+            std::fprintf(stderr, "element-run: --replay refused: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+        options.headless = true;
+    }
     if (options.headless && !options.screenshot.empty()) {
         std::fprintf(stderr, "element-run: --screenshot needs a window; drop --headless (use xvfb-run without a display)\n");
         return kExitBadArguments;
@@ -101,12 +137,26 @@ int main(int argc, char** argv) {
 
     // Playing a level file keeps the record and analytics of the run in a folder of its own, so
     // the player's own are left as they were. The folder outlives the runtime.
+    // A replay starts from the recording's saved record, in such a folder too.
     std::unique_ptr<TemporaryFolder> levelData;
-    if (!levelPath.empty()) {
+    if (!levelPath.empty() || playback) {
         levelData = std::make_unique<TemporaryFolder>();
         if (levelData->Path().empty()) {
-            std::fprintf(stderr, "storage error: cannot create a temporary data folder for --level\n");
+            std::fprintf(stderr, "storage error: cannot create a temporary data folder for %s\n",
+                         playback ? "--replay" : "--level");
             return kExitStorageError;
+        }
+    }
+    if (playback) {
+        std::string error;
+        switch (PrepareReplay(*playback, ContentFolder(options), levelData->Path(), options, levelPath, error)) {
+            case ReplaySetup::Ready: break;
+            case ReplaySetup::BadRecording:
+                std::fprintf(stderr, "element-run: --replay: %s\n", error.c_str());
+                return kExitBadArguments;
+            case ReplaySetup::StorageError:
+                std::fprintf(stderr, "storage error: --replay: %s\n", error.c_str());
+                return kExitStorageError;
         }
     }
     engine::Runtime runtime(ContentFolder(options));
@@ -118,7 +168,17 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     runtime.SetDataDirectory(dataDir);
-    try {
+    // Made before the game reads the saved record, which the recording keeps.
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!options.record.empty()) {
+        std::string error;
+        recorder = engine::InputRecorder::Create(options.record, contentFingerprint,
+                                                 RecordingProperties(options, levelPath, dataDir), error);
+        if (!recorder) {
+            std::fprintf(stderr, "element-run: --record: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+    }    try {
         // Opened now so an unwritable or already used data folder stops the game before play.
         runtime.GetSystem<engine::PreferenceStore>();
     } catch (const engine::StorageError& e) {
@@ -149,6 +209,10 @@ int main(int argc, char** argv) {
         return kExitContentError;
     }
 
+    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+    if (recorder) input.SetRecorder(recorder.get());
+    int exitCode = 0;
+
     if (!options.bot.empty()) {
         Bot::Settings bot;
         bot.skill = options.bot == "poor" ? Bot::Skill::Poor : Bot::Skill::Good;
@@ -159,17 +223,31 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (window) {
+        if (playback) {
+            const long frames = options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();
+            long run = 0;
+            for (; run < frames && !runtime.quitRequested; ++run) runtime.Frame(playback->Queue(run, input));
+            std::printf("replayed %ld of %ld frames from %s\n", run, playback->FrameCount(), options.replay.c_str());
+        } else if (window) {
             // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
             const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
-            return window->Run(runtime, options.frames, frameSeconds, options.screenshot) ? 0 : kExitBadArguments;
+            if (!window->Run(runtime, options.frames, frameSeconds, options.screenshot)) exitCode = kExitBadArguments;
+        } else {
+            engine::HeadlessBackend backend(options.fixedDt);
+            backend.Run(runtime, options.frames);
         }
-        engine::HeadlessBackend backend(options.fixedDt);
-        backend.Run(runtime, options.frames);
     } catch (const engine::ContentError& e) {
         // Content read during play (a prefab or an animation first used) failed.
         std::fprintf(stderr, "content error: %s\n", e.what());
-        return kExitContentError;
+        exitCode = kExitContentError;
     }
-    return 0;
+    if (recorder) {
+        input.SetRecorder(nullptr);
+        std::string error;
+        if (!recorder->Finish(error)) {
+            std::fprintf(stderr, "storage error: --record: %s\n", error.c_str());
+            return kExitStorageError;
+        }
+    }
+    return exitCode;
 }

@@ -25,6 +25,10 @@ public:
     // Returns the roots it made, in file order.
     static std::vector<SceneObject*> Build(Scene& scene, const nlohmann::json& document, const std::string& label,
                                            PrefabLibrary& prefabs);
+    // Builds like Build but goes on past each error it can, so one pass names every problem of
+    // the file; returns them all (empty when the file loads). The scene is left for discarding.
+    static std::vector<std::string> Check(Scene& scene, const nlohmann::json& document, const std::string& label,
+                                          PrefabLibrary& prefabs);
 };
 
 }  // namespace engine

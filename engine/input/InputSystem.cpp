@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
+#include "engine/input/InputRecording.h"
+
 namespace engine {
 
 namespace {
@@ -9,7 +12,7 @@ constexpr size_t kQueueReserve = 256;
 bool IsEnd(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 }  // namespace
 
-InputSystem::InputSystem(Runtime&) {
+InputSystem::InputSystem(Runtime& runtime) : runtime_(runtime) {
     queue_.reserve(kQueueReserve);
     queuedText_.reserve(64);
     frameText_.reserve(64);
@@ -39,6 +42,7 @@ InputSystem::Finger* InputSystem::FindFinger(int fingerId) {
 }
 
 void InputSystem::BeginFrame() {
+    if (recorder_) recorder_->RecordFrame(runtime_.Clock().unscaledDeltaTime, queue_, queuedText_);
     // Fingers lifted last frame are gone; the rest start the frame stationary.
     int kept = 0;
     for (int i = 0; i < fingerCount_; ++i) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class InputRecorder;
 class Runtime;
 
 // Pointer, touch, keyboard and text state of one frame, and the injection API that feeds it.
@@ -36,6 +37,16 @@ public:
 
     explicit InputSystem(Runtime& runtime);
 
+    // One injected event, as queued for the next frame.
+    enum class EventKind { MousePress, MouseMove, MouseRelease, Finger, KeyPress, KeyRelease };
+    struct QueuedEvent {
+        EventKind kind;
+        Vector2 position;
+        int fingerId;
+        TouchPhase phase;
+        KeyCode key;
+    };
+
     // ---- injection ----------------------------------------------------------------------
     // Left mouse button pressed / moved (pressed or not) / released at a position.
     void PressPointer(Vector2 position);
@@ -55,6 +66,10 @@ public:
     bool TextInputWanted() const { return textInputWanted_; }
     void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
 
+    // While set, every frame's frame time, queued events and text go to the recorder at the
+    // start of the frame, before they are applied (null: none). The recorder must outlive its use.
+    void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+
     // ---- per-frame state (see Input for the meaning) ----------------------------------------
     void BeginFrame() override;
 
@@ -70,14 +85,6 @@ public:
     const std::string& InputString() const { return frameText_; }
 
 private:
-    enum class EventKind { MousePress, MouseMove, MouseRelease, Finger, KeyPress, KeyRelease };
-    struct QueuedEvent {
-        EventKind kind;
-        Vector2 position;
-        int fingerId;
-        TouchPhase phase;
-        KeyCode key;
-    };
     struct Finger {
         Touch touch;
         Vector2 previousPosition;  // where it was at the start of this frame
@@ -92,6 +99,8 @@ private:
     Finger* FindFinger(int fingerId);
     void PublishPointer();
 
+    Runtime& runtime_;
+    InputRecorder* recorder_ = nullptr;
     std::vector<QueuedEvent> queue_;
     std::string queuedText_;
     std::string frameText_;
