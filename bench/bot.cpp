@@ -3,7 +3,8 @@
 // BM_BotLevelFrame: the whole frame as the game runs it with the good bot playing (its input,
 // every game component, physics, tweens, particles, the interface; no rendering), averaged over
 // whole levels one after another, with the heap allocations per frame outside level loads (from
-// the level's load request until a second after it has loaded).
+// the level's load request until a second after it has loaded), and in how many frames they
+// fell.
 //
 // BM_BotPlan: the bot's own look at the track, one planning step with the track objects of a
 // level in view.
@@ -60,7 +61,7 @@ void BM_BotLevelFrame(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     DataFolder data;
     long long levelEnds = 0, wins = 0;
-    double countedFrames = 0, countedAllocations = 0;
+    double countedFrames = 0, countedAllocations = 0, allocatingFrames = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
         StartGame(runtime, data.path);
@@ -90,11 +91,15 @@ void BM_BotLevelFrame(benchmark::State& state) {
                 if (!loading) --settle;
                 continue;
             }
-            countedAllocations += static_cast<double>(Allocations() - before);
+            const long long allocations = Allocations() - before;
+            countedAllocations += static_cast<double>(allocations);
+            allocatingFrames += allocations > 0 ? 1.0 : 0.0;
             ++countedFrames;
         }
     }
     state.counters["allocs_per_frame"] = countedFrames > 0 ? countedAllocations / countedFrames : 0.0;
+    // The frames of the level's few events (the finish, the boss's flight and crash, the win).
+    state.counters["allocating_frames"] = allocatingFrames;
     state.counters["level_ends"] = static_cast<double>(levelEnds);
     state.counters["wins"] = static_cast<double>(wins);
 }
