@@ -27,6 +27,18 @@ using engine::Vector2;
 constexpr float kFingerHeight = 0.3f;  // of the screen height: below the middle, clear of the HUD's buttons
 constexpr float kFingerEdge = 0.08f;   // of the screen width: a finger this near the edge is lifted and set down again
 constexpr long kConnectRetryFrames = 30;
+
+// A good player looks a second ahead, keeps well clear, moves at once and taps eight times a
+// second; a poor one sees less, cuts close, acts 0.4 s late, aims loosely, overshoots and taps
+// five times a second.
+constexpr Bot::Manner kGood{.sight = {.lookAhead = 1.0f, .obstacleMargin = 0.3f, .lateralSpeed = 12.0f, .aimAhead = 0.15f},
+                            .startDelayMin = 0.5f, .startDelayMax = 0.9f, .reaction = 0.0f, .aimNoise = 0.0f,
+                            .dragLag = 0.0f, .dragGain = 1.0f, .tapInterval = 1.0f / 8.0f, .tapJitter = 0.12f,
+                            .finaleReaction = 0.15f, .screenWait = 0.4f};
+constexpr Bot::Manner kPoor{.sight = {.lookAhead = 0.8f, .obstacleMargin = 0.1f, .lateralSpeed = 10.0f, .aimAhead = 0.4f},
+                            .startDelayMin = 0.9f, .startDelayMax = 1.6f, .reaction = 0.4f, .aimNoise = 0.3f,
+                            .dragLag = 0.12f, .dragGain = 1.5f, .tapInterval = 1.0f / 5.0f, .tapJitter = 0.35f,
+                            .finaleReaction = 0.5f, .screenWait = 1.0f};
 constexpr double kRetryTap = 0.6;  // seconds after an unanswered tap before tapping again
 
 // The first component of type T on an object of a loaded scene, found without the singletons'
@@ -65,10 +77,7 @@ Bot::~Bot() { Disconnect(); }
 void Bot::Play(const Settings& settings) {
     settings_ = settings;
     random_.SetSeed(settings.seed * 2 + (settings.skill == Skill::Poor ? 1 : 0));
-    if (settings.skill == Skill::Good)
-        manner_ = Manner{{1.0f, 0.3f, 12.0f, 0.15f}, 0.5f, 0.9f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f / 8.0f, 0.12f, 0.15f, 0.4f};
-    else
-        manner_ = Manner{{0.8f, 0.1f, 10.0f, 0.4f}, 0.9f, 1.6f, 0.4f, 0.3f, 0.12f, 1.5f, 1.0f / 5.0f, 0.35f, 0.5f, 1.0f};
+    manner_ = settings.skill == Skill::Good ? kGood : kPoor;
     input_ = &runtime_.GetSystem<engine::InputSystem>();
     playing_ = true;
 }
@@ -134,7 +143,7 @@ void Bot::OnStopFinale() {
 }
 
 void Bot::OnLevelEnd(bool won) {
-    int power = 0;
+    PowerType power = PowerType::Fire;
     float strength = 0.0f;
     ReadPower(power, strength);
     const FinaleController* finale = finale_.Get();
@@ -206,9 +215,9 @@ void Bot::FindRunner() {
     runner_ = FindInScenes<PlayerMovement>(runtime_.Scenes());
 }
 
-void Bot::ReadPower(int& power, float& strength) const {
+void Bot::ReadPower(PowerType& power, float& strength) const {
     const Player* player = runner_ ? runner_->GetComponent<Player>() : nullptr;
-    power = player ? static_cast<int>(player->CurrentPower()) : 0;
+    power = player ? player->CurrentPower() : PowerType::Fire;
     strength = player ? player->CurrentPowerValue() : 0.0f;
 }
 

@@ -40,17 +40,6 @@ public:
         std::FILE* report = nullptr;  // where a line per level end goes, or nowhere
     };
 
-    explicit Bot(engine::Runtime& runtime);
-    ~Bot() override;
-
-    // Starts playing with these settings.
-    void Play(const Settings& settings);
-    int LevelEnds() const { return levelEnds_; }
-
-    void EndFrame() override;
-
-private:
-    enum class Phase { WaitingForLevel, AtStart, Running, Finale, AfterFinale, EndScreen, Leaving };
     // How a player of a skill plays.
     struct Manner {
         BotPlanner::Sight sight;
@@ -63,6 +52,18 @@ private:
         float finaleReaction;                // seconds before the first finale tap
         float screenWait;                    // seconds the end screen is looked at before its button is tapped
     };
+
+    explicit Bot(engine::Runtime& runtime);
+    ~Bot() override;
+
+    // Starts playing with these settings.
+    void Play(const Settings& settings);
+    int LevelEnds() const { return levelEnds_; }
+
+    void EndFrame() override;
+
+private:
+    enum class Phase { WaitingForLevel, AtStart, Running, Finale, AfterFinale, EndScreen, Leaving };
     struct Aim {
         double time;
         float x;
@@ -78,7 +79,7 @@ private:
     void OnStopFinale();
 
     void FindRunner();
-    void ReadPower(int& power, float& strength) const;
+    void ReadPower(PowerType& power, float& strength) const;
     void Steer(float dt);
     float DelayedAim(float aim);
     void TapInFinale();

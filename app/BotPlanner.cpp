@@ -57,7 +57,7 @@ void BotPlanner::Scan(const engine::SceneManager& scenes) {
             else if (tag == "Fire" || tag == "Water") item.kind = Kind::Pickup;
             else if (tag == "PortalFire" || tag == "PortalWater") item.kind = Kind::Portal;
             else continue;
-            item.power = tag == "Water" || tag == "PortalWater" ? 1 : 0;
+            item.power = tag == "Water" || tag == "PortalWater" ? PowerType::Water : PowerType::Fire;
             item.collider = collider;
             items_.push_back(item);
         }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "player/PowerType.h"
 
 namespace engine {
 class SceneManager;
@@ -36,7 +37,7 @@ public:
         float radius = 0.35f;
         float height = 1.8f;
         float forwardSpeed = 12.0f;  // units per second along +z
-        int power = 0;               // the leading power: 0 Fire, 1 Water
+        PowerType power = PowerType::Fire;  // the leading power
         float strength = 0.0f;       // 0..1
     };
 
@@ -56,7 +57,7 @@ private:
     enum class Kind { Obstacle, Pickup, Portal };
     struct Item {
         Kind kind;
-        int power;  // of a gain: 0 Fire, 1 Water
+        PowerType power;  // of a gain
         engine::Ref<engine::Collider> collider;
         engine::Vector3 center, extents;  // this frame's world box
         engine::Vector3 velocity;         // of the centre, units per second
