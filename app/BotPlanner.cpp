@@ -18,6 +18,7 @@ constexpr float kPortalValue = 2.5f;     // a portal gives two and a half pickup
 constexpr float kBadGainFactor = 1.5f;   // a gain of the other power costs more than a good one pays
 constexpr float kMoveCost = 0.03f;       // per unit moved sideways
 constexpr float kCentreCost = 0.004f;    // per unit off the track's middle, per step
+constexpr float kLineUp = 0.15f;        // seconds before a gain the runner is to be in line with it
 constexpr float kUncertainty = 0.35f;    // margin per unit a moving obstacle could travel in the time ahead
 
 Vector3 MinOf(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
@@ -142,9 +143,12 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
         for (int pass = 0; pass < (gain ? 2 : 1); ++pass) {
             for (int k = 0; k <= steps; ++k) {
                 const float t = kStep * static_cast<float>(k);
-                const float zMargin = gain ? 0.0f : sight.obstacleMargin;
-                const float zLo = z0 + runner.forwardSpeed * t - runner.radius - zMargin;
-                const float zHi = z0 + runner.forwardSpeed * (t + kStep) + runner.radius + zMargin;
+                // Clearance round an obstacle; a gain is to be lined up with (or kept away from)
+                // a moment before the runner gets there.
+                const float zBefore = gain ? runner.forwardSpeed * kLineUp : sight.obstacleMargin;
+                const float zAfter = gain ? 0.0f : sight.obstacleMargin;
+                const float zLo = z0 + runner.forwardSpeed * t - runner.radius - zAfter;
+                const float zHi = z0 + runner.forwardSpeed * (t + kStep) + runner.radius + zBefore;
                 Vector3 c, e;
                 Predict(item, t, c, e);
                 if (c.z + e.z < zLo || c.z - e.z > zHi) continue;
@@ -160,8 +164,10 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
                 }
                 const float worth = (item.kind == Kind::Portal ? kPortalValue : kPickupValue) / static_cast<float>(touching);
                 if (good) {
+                    // Worth most through the middle, where a late swerve still takes it.
                     const float half = std::max(0.05f, e.x + runner.radius - 0.15f);
-                    AddCost(k, c.x - half, c.x + half, -worth);
+                    AddCost(k, c.x - half, c.x + half, -0.5f * worth);
+                    AddCost(k, c.x - 0.5f * half, c.x + 0.5f * half, -0.5f * worth);
                 } else {
                     const float half = e.x + runner.radius + 0.15f;
                     AddCost(k, c.x - half, c.x + half, worth * kBadGainFactor);
@@ -212,13 +218,15 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
     path[1] = first;
     const int aimSteps = std::clamp(static_cast<int>(std::lround(sight.aimAhead / kStep)), 1, steps);
     for (int k = 1; k < aimSteps; ++k) path[static_cast<size_t>(k + 1)] = next_[static_cast<size_t>(k * kLanes + path[static_cast<size_t>(k)])];
-    // Aim as far along the way as a straight line there stays clear of obstacles.
+    // Aim as far along the way as a straight line there costs no more than the way itself (it
+    // cuts no corner of an obstacle or of a gain to be left).
     for (int aim = aimSteps; aim > 1; --aim) {
         bool clear = true;
         for (int k = 1; k <= aim && clear; ++k) {
             const float along = x + (LaneX(path[static_cast<size_t>(aim)]) - x) * static_cast<float>(k) / static_cast<float>(aim);
             const int near = std::clamp(static_cast<int>(std::lround((along - laneLeft_) / laneWidth_)), 0, kLanes - 1);
-            clear = cost_[static_cast<size_t>(k * kLanes + near)] < 0.5f * kObstacleCost;
+            clear = cost_[static_cast<size_t>(k * kLanes + near)] <=
+                    cost_[static_cast<size_t>(k * kLanes + path[static_cast<size_t>(k)])] + 0.05f;
         }
         if (clear) return LaneX(path[static_cast<size_t>(aim)]);
     }

@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "game/GameC.h"
+#include "player/Player.h"
 #include "player/PlayerMovement.h"
 #include "tests/bot/BotFixture.h"
 
@@ -125,6 +126,27 @@ TEST_F(BotSteeringTest, AGoodPlayerWeavesPastEveryObstacleAndThroughThePickupsOn
         for (const std::string& name : watch.obstacles) ADD_FAILURE() << "touched " << name;
         EXPECT_GE(static_cast<int>(watch.gains.size()), watch.gainCount - 1) << "of " << watch.gainCount << " pickups";
         EXPECT_GT(watch.widest, 1.5f);
+    }
+}
+
+// Fire pickups on the Water gate's side, the gate pair, then Water and Fire pickups side by side
+// and Water pickups down the middle: a player of Fire takes the Fire gate and only Fire gains.
+TEST_F(BotSteeringTest, AGoodPlayerTakesTheGatesAndPickupsOfItsPowerAndLeavesTheOthers) {
+    const std::vector<Placement> course = {
+        {"pickup_fire", 2.0f, 15},  {"pickup_fire", 2.0f, 17},  {"pickup_fire", 2.0f, 19}, {"portal_pair", 0.0f, 30},
+        {"pickup_water", -2.0f, 42}, {"pickup_water", -2.0f, 44}, {"pickup_fire", 2.0f, 42}, {"pickup_fire", 2.0f, 44},
+        {"pickup_water", 0.0f, 56},  {"pickup_water", 0.0f, 58},
+    };
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RestartRuntime();
+        Launch(course, Bot::Skill::Good, seed);
+        const Watch watch = PlayThrough(80.0f);
+        EXPECT_FALSE(watch.lost);
+        const Player* player = FindComponent<Player>("Runner");
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->CurrentPower(), PowerType::Fire);
+        EXPECT_NEAR(player->CurrentPowerValue(), 0.3f + 0.25f + 0.2f, 1e-3f);  // three, the gate, two
     }
 }
 
