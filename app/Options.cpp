@@ -21,6 +21,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->excludes(dataDir);
     auto* screenshot =
         app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE");
+    auto* tapAt = app.add_option("--tap-at", options.tapAt,
+                                 "Tap the middle of the screen at frame N (pressed in frame N, released in the next); "
+                                 "needs --frames beyond N")
+                      ->check(CLI::PositiveNumber);
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 450x800)");
     auto* check = app.add_flag("--check", options.check,
@@ -33,7 +37,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     auto* replay = app.add_option("--replay", options.replay,
                                   "Play the input recorded in FILE again, without a window, from the saved record "
                                   "the recording started with (the player's own data is left alone)");
-    replay->excludes(screenshot);
+    replay->excludes(screenshot)->excludes(tapAt);
     check->excludes(report)->excludes(record)->excludes(replay)->excludes(level)->excludes(scene);
     report->excludes(record)->excludes(replay)->excludes(level);
     replay->excludes(record)->excludes(scene)->excludes(level)->excludes(dataDir);
@@ -77,6 +81,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         }
     if (level->count() > 0 && options.level.empty()) {
         std::fprintf(stderr, "--level: expected a scene file such as scenes/level1.json\n");
+        return 2;
+    }
+    if (options.tapAt > 0 && options.frames <= options.tapAt) {
+        std::fprintf(stderr, "--tap-at: needs --frames greater than the tap's frame\n");
         return 2;
     }
     if (!options.scene.empty() && !IsSceneName(options.scene)) {

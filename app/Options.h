@@ -16,6 +16,7 @@ struct Options {
     std::string scene;           // a scene name under content/scenes instead of the build list's main scene
     std::string level;           // a level scene file in the content folder, played beside the main scene
     std::string screenshot;
+    long tapAt = 0;              // frame whose start presses the middle of the screen (released a frame later); 0: none
     int windowWidth = 450;
     int windowHeight = 800;
     engine::LogLevel logLevel = engine::LogLevel::Info;

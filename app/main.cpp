@@ -19,7 +19,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputRecording.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
@@ -228,13 +231,29 @@ int main(int argc, char** argv) {
             long run = 0;
             for (; run < frames && !runtime.quitRequested; ++run) runtime.Frame(playback->Queue(run, input));
             std::printf("replayed %ld of %ld frames from %s\n", run, playback->FrameCount(), options.replay.c_str());
-        } else if (window) {
-            // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
-            const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
-            if (!window->Run(runtime, options.frames, frameSeconds, options.screenshot)) exitCode = kExitBadArguments;
         } else {
             engine::HeadlessBackend backend(options.fixedDt);
-            backend.Run(runtime, options.frames);
+            // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
+            const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
+            auto run = [&](long frames, const std::string& screenshot) {
+                if (window) return window->Run(runtime, frames, frameSeconds, screenshot);
+                backend.Run(runtime, frames);
+                return true;
+            };
+            bool written = true;
+            if (options.tapAt > 0) {
+                // Frames before the tap, the frame of the press, then the rest after the release.
+                const engine::Vector2 middle(static_cast<float>(engine::Screen::Width()) / 2,
+                                             static_cast<float>(engine::Screen::Height()) / 2);
+                if (options.tapAt > 1) run(options.tapAt - 1, "");
+                input.PressPointer(middle);
+                run(1, "");
+                input.ReleasePointer(middle);
+                written = run(options.frames - options.tapAt, options.screenshot);
+            } else {
+                written = run(options.frames, options.screenshot);
+            }
+            if (!written) exitCode = kExitBadArguments;
         }
     } catch (const engine::ContentError& e) {
         // Content read during play (a prefab or an animation first used) failed.

@@ -1,98 +1,72 @@
-// The finale's heaviest second: the content's finish area (135 finish segments, the 8 x 5 brick
-// wall with its effects) with a boss flying down the track into the wall, which blows the 40
-// bricks apart. Standing in for the boss's ragdoll until it exists: 11 unjointed capsules carried
-// kinematic with the boss and set loose at the crash, and a looping speed-line effect on the boss. Each iteration is one such
-// second, 60 frames of 1/60 s from the frame of the crash on, run headless (everything but
-// rendering). The finish area is loaded anew, untimed, before each and unloaded after it, in one
-// runtime, as levels come and go in a session; one unmeasured finale runs first.
+// The finale's heaviest second: the content's finish area (the boss on its ragdoll rig, 135
+// finish segments, the 8 x 5 brick wall with its effects) with the boss knocked down the track at
+// no power (88 units in 1 s, the fastest crash) into the wall, which blows the 40 bricks apart
+// while the boss's 11 bones go limp. Each iteration is one such second, 60 frames of 1/60 s from
+// the frame before the crash on, run headless (everything but rendering). The finish area is
+// loaded anew, untimed, before each and unloaded after it, in one runtime, as levels come and go
+// in a session; one unmeasured finale runs first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 
 #include "AllocationCounter.h"
 
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletAllocator.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "finale/Boss.h"
 #include "finale/Wall.h"
+#include "player/RagdollHandler.h"
 
 namespace {
 
-using engine::Vector3;
-
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFramesPerSecond = 60;
-constexpr float kBossSpeed = 60;  // units per second, about the flight's pace at low power
+constexpr int kCrashFrames = 4;  // the frames that may hold the crash: a move, and a step to notice it
 
+// The game's hub carries the wall's notice to the boss.
 const char* kScene = R"({"objects": [
-  {"id": "finish", "prefab": "prefabs/finish.json"},
-  {"id": "boss", "name": "Boss", "tag": "Boss", "transform": {"position": [0, 2, 12]}, "components": [
-    {"type": "RigidBody", "isKinematic": true},
-    {"type": "BoxCollider", "isTrigger": true, "size": [2, 3.6, 1.2]},
-    {"type": "ParticleSystem", "rateOverTime": 40, "startLifetime": [0.3, 0.6], "startSpeed": [8, 12],
-     "startSize": [0.05, 0.12], "shape": "Box", "boxSize": [3, 3, 0.5], "simulationSpace": "World"}]}
+  {"id": "game", "name": "GameC", "components": [{"type": "GameC"}]},
+  {"id": "finish", "prefab": "prefabs/finish.json"}
 ]})";
 
 struct Finale {
     engine::Runtime* runtime = nullptr;
     engine::Scene* scene = nullptr;
-    engine::SceneObject* boss = nullptr;
+    Boss* boss = nullptr;
     engine::RigidBody* firstBrick = nullptr;
-    std::vector<engine::RigidBody*> limbs;  // kinematic, carried with the boss until the crash
 
-    void Frame() {
-        const Vector3 step(0, 0, kBossSpeed * kFrame);
-        engine::Transform& t = boss->GetTransform();
-        t.SetPosition(t.Position() + step);
-        for (engine::RigidBody* limb : limbs)
-            if (limb->IsKinematic()) limb->GetTransform().SetPosition(limb->GetTransform().Position() + step);
-        runtime->Frame(kFrame);
-    }
-    bool Crashed() const { return !firstBrick->IsKinematic(); }
-    // The stand-in ragdoll: 11 limb-sized capsules (1 x 0.5 units), apart as a ragdoll's parts are.
-    void AddLimbs() {
-        const Vector3 at = boss->GetTransform().Position();
-        for (int i = 0; i < 11; ++i) {
-            engine::SceneObject* limb = engine::SceneObject::Create("Limb");
-            limb->GetTransform().SetPosition(at + Vector3(static_cast<float>(i % 3) * 0.7f - 0.7f, static_cast<float>(i / 3) * 1.1f - 1.5f, 0));
-            limb->GetTransform().SetLocalScale(Vector3::One() * 0.5f);
-            auto* body = limb->AddComponent<engine::RigidBody>();
-            body->SetKinematic(true);
-            limb->AddComponent<engine::CapsuleCollider>();
-            limbs.push_back(body);
-        }
-    }
-    // Goes limp and is thrown on down the track, as the boss's ragdoll is at the crash.
-    void ReleaseLimbs() {
-        for (engine::RigidBody* limb : limbs) {
-            limb->SetKinematic(false);
-            limb->SetVelocity({0, 2, 12});
-        }
-    }
+    void Frame() { runtime->Frame(kFrame); }
+    bool Crashed() const { return !firstBrick->IsKinematic() && boss->ragdoll->isRagdollEnabled; }
 };
 
-// Loads the finish area and flies the boss up to the frame before it reaches the wall.
+// Loads the finish area, launches the boss and flies it up to the frame before it reaches the wall.
 Finale Prepare(engine::Runtime& runtime) {
     Finale f;
     f.runtime = &runtime;
     f.scene = &runtime.Scenes().LoadSceneFromTextNow(kScene, "finale.json");
-    f.boss = engine::SceneObject::Find("Boss");
-    f.firstBrick = engine::SceneObject::Find("Wall")->GetComponent<Wall>()->bricks.front().Get();
-    f.AddLimbs();
-    while (true) {
-        const Vector3 before = f.boss->GetTransform().Position();
-        if (before.z + kBossSpeed * kFrame + 1 >= f.firstBrick->Position().z) break;
+    f.boss = engine::SceneObject::Find("Boss")->GetComponent<Boss>();
+    Wall* wall = engine::SceneObject::Find("Wall")->GetComponent<Wall>();
+    f.firstBrick = wall->bricks.front().Get();
+    for (int i = 0; i < 3; ++i) f.Frame();
+    f.boss->Dead();
+    // Up to the frame before the main collider reaches the wall's trigger: the wall hears of it
+    // in the first physics step after that move.
+    const engine::Collider& body = *f.boss->mainCollider;
+    const float wallFace = wall->GetComponent<engine::Collider>()->GetBounds().Min().z;
+    float lastStep = 0;
+    while (body.GetBounds().Max().z + lastStep < wallFace) {
+        const float z = f.boss->GetTransform().Position().z;
         f.Frame();
+        lastStep = f.boss->GetTransform().Position().z - z;
     }
     return f;
 }
@@ -108,7 +82,6 @@ void RunSecond(Finale& f, OnFrame onFrame) {
     for (int frame = 0; frame < kFramesPerSecond; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         f.Frame();
-        if (frame == 1) f.ReleaseLimbs();
         onFrame(frame, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
 }
@@ -116,6 +89,7 @@ void RunSecond(Finale& f, OnFrame onFrame) {
 void BM_FinaleHeaviestSecond(benchmark::State& state) {
     engine::LogCapture quiet;
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+    runtime.GetSystem<engine::PhysicsWorld>();  // reads the layers the rig's bones lie on
     {
         Finale warmUp = Prepare(runtime);
         RunSecond(warmUp, [](int, double) {});
@@ -130,14 +104,17 @@ void BM_FinaleHeaviestSecond(benchmark::State& state) {
         state.ResumeTiming();
         long long before = 0;
         RunSecond(f, [&](int frame, double micros) {
-            // Counted after the third frame: from then on the bricks and limbs are all flying.
-            if (frame == 2) before = allocations();
+            // Counted after the fourth frame: the crash has come by then and the bricks and bones
+            // are all loose.
+            if (frame == kCrashFrames - 1) {
+                if (!f.Crashed()) state.SkipWithError("the boss had not reached the wall by the fourth frame");
+                before = allocations();
+            }
             totalMicros += micros;
             worstMicros = std::max(worstMicros, micros);
         });
-        if (!f.Crashed()) state.SkipWithError("the boss never reached the wall");
         flyingAllocations += allocations() - before;
-        flyingFrames += kFramesPerSecond - 3;
+        flyingFrames += kFramesPerSecond - kCrashFrames;
         frames += kFramesPerSecond;
         state.PauseTiming();
         Unload(f);  // the level's teardown is not part of the second

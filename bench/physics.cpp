@@ -2,6 +2,8 @@
 // controller running up and down it, 150 bricks of which 60 are simulated and a kinematic boss
 // flying along the track. The argument is how often (in steps) the simulated bricks are blown
 // apart again; 0 blows them up once, so the measured steps are steady running play.
+// BM_ControllerMove times one Move of the runner's capsule on open ground, pressed sideways into
+// a rail 0.5 high, and running across 0.2-high steps it climbs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -113,6 +115,46 @@ void BM_LevelPhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(world.BodyCount());
 }
 BENCHMARK(BM_LevelPhysicsStep)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+enum class Ground { Open, AlongRail, OverSteps };
+
+void BM_ControllerMove(benchmark::State& state) {
+    const auto ground = static_cast<Ground>(state.range(0));
+    engine::Runtime runtime;
+    runtime.Scenes().LoadSceneFromTextNow(R"({"objects": []})", "level.json");
+    Box(Object("Ground", {0, -0.5f, 50}), {10, 1, 120}, false);
+    for (int i = 0; i < 12; ++i) Box(Object("Rail", {1.15f, 0.25f, -5.0f + 10.0f * i}), {0.3f, 0.5f, 10}, false);
+    // Steps 0.2 high, 1 unit deep, every 2 units along the lane left of the rail.
+    for (int i = 0; i < 50; ++i) Box(Object("Step", {-2, 0.1f, 1.0f + 2.0f * i}), {2, 0.2f, 1}, false);
+    engine::SceneObject* player = Object("Player", {ground == Ground::OverSteps ? -2.0f : 0.0f, 0.0f, 0});
+    auto* controller = player->AddComponent<engine::CharacterController>();
+    controller->SetCenter({0, 0.9f, 0});
+    controller->SetRadius(0.35f);
+    controller->SetHeight(1.8f);
+    runtime.Frame(engine::Time::FixedDeltaTime());
+    const float s = engine::Time::FixedDeltaTime();
+    const Vector3 move{ground == Ground::AlongRail ? 10.0f * s : 0.0f, -4.0f * s, 12.0f * s};
+    engine::Transform& t = player->GetTransform();
+    const float startX = t.Position().x;
+    const long long before = gAllocationCount.load() + engine::BulletAllocator::SystemAllocations();
+    long long moves = 0;
+    for (auto _ : state) {
+        controller->Move(move);
+        if (t.Position().z > 95.0f) t.SetPosition({startX, 0, 0});
+        ++moves;
+    }
+    state.counters["allocs_per_move"] =
+        static_cast<double>(gAllocationCount.load() + engine::BulletAllocator::SystemAllocations() - before) /
+        static_cast<double>(moves);
+    state.counters["x"] = t.Position().x;
+}
+BENCHMARK(BM_ControllerMove)
+    ->ArgName("ground")
+    ->Arg(static_cast<int>(Ground::Open))
+    ->Arg(static_cast<int>(Ground::AlongRail))
+    ->Arg(static_cast<int>(Ground::OverSteps))
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace
 

@@ -10,35 +10,21 @@ ENGINE_REGISTER_COMPONENT(RagdollHandler);
 
 namespace {
 constexpr float kAsleepSpeed = 0.5f;  // units per second
-
-// Whether `object`, at or below the active `root`, is active. Asked while the root wakes, before
-// the engine has marked its children active, so it is decided from the objects' own flags.
-bool ActiveBelow(const engine::SceneObject& object, const engine::SceneObject& root) {
-    for (const engine::Transform* t = &object.GetTransform(); t && &t->Owner() != &root; t = t->Parent())
-        if (!t->Owner().ActiveSelf()) return false;
-    return true;
-}
 }  // namespace
 
 void RagdollHandler::Awake() {
     rigid.Reset(GetComponent<engine::RigidBody>());
     // Depth first from the root itself: the first fixed joint of an active object.
-    std::vector<engine::FixedJoint*> joints;
-    Owner().GetComponentsInChildren(joints, true);
-    for (engine::FixedJoint* joint : joints)
-        if (ActiveBelow(joint->Owner(), Owner())) {
-            fixedJoint.Reset(joint);
-            break;
-        }
+    fixedJoint.Reset(Owner().GetComponentInChildren<engine::FixedJoint>());
     GetAllColliders();
     EnableRagDoll(isRagdollEnabled);
 }
 
 void RagdollHandler::GetAllColliders() {
     std::vector<engine::Collider*> found;
-    Owner().GetComponentsInChildren(found, true);
+    Owner().GetComponentsInChildren(found);
     for (engine::Collider* collider : found) {
-        if (&collider->Owner() == &Owner() || !ActiveBelow(collider->Owner(), Owner())) continue;
+        if (&collider->Owner() == &Owner()) continue;
         engine::RigidBody* body = collider->AttachedRigidbody();
         colliders.emplace_back(collider);
         rigidbodies.emplace_back(body);

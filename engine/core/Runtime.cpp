@@ -145,20 +145,40 @@ void Runtime::CompactPass(int pass) {
 
 // ---- activation -------------------------------------------------------------------------
 
-void Runtime::Activate(SceneObject& object) {
-    object.activeInHierarchy_ = true;
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        if (!object.activeInHierarchy_) return;  // a hook deactivated it again
-        ActivateComponent(*object.components_[i]);
+void Runtime::Activate(SceneObject& root) {
+    SceneObject* const roots[] = {&root};
+    Activate(roots);
+}
+
+// Every object that becomes active is marked first, so a creation hook sees the hierarchy as it
+// will be (its active children active); then the hooks run per object in hierarchy order.
+void Runtime::Activate(std::span<SceneObject* const> roots) {
+    const size_t first = activating_.size();
+    for (SceneObject* root : roots)
+        if (!root->activeInHierarchy_) MarkActive(*root);
+    // Hooks may activate more; those calls use (and give back) the list beyond `end`.
+    const size_t end = activating_.size();
+    for (size_t i = first; i < end; ++i) {
+        SceneObject& object = *activating_[i];
+        if (!object.activationPending_) continue;  // deactivated by a hook, or already done
+        object.activationPending_ = false;
+        if (object.destroyPending_) {
+            Deactivate(object);  // destroyed by a hook before it woke
+            continue;
+        }
+        for (size_t k = 0; k < object.components_.size() && object.activeInHierarchy_; ++k)
+            ActivateComponent(*object.components_[k]);
     }
-    Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.children_.size();) {
-        if (!object.activeInHierarchy_) return;
-        Transform* childTransform = t.children_[i];
+    activating_.resize(first);
+}
+
+void Runtime::MarkActive(SceneObject& object) {
+    object.activeInHierarchy_ = true;
+    object.activationPending_ = true;
+    activating_.push_back(&object);
+    for (Transform* childTransform : object.GetTransform().children_) {
         SceneObject& child = childTransform->Owner();
-        if (child.activeSelf_ && !child.activeInHierarchy_ && !child.destroyPending_) Activate(child);
-        // A hook that moved the child away put its next sibling in its place.
-        if (i < t.children_.size() && t.children_[i] == childTransform) ++i;
+        if (child.activeSelf_ && !child.activeInHierarchy_ && !child.destroyPending_) MarkActive(child);
     }
 }
 
@@ -173,6 +193,7 @@ void Runtime::ActivateComponent(Component& c) {
 
 void Runtime::Deactivate(SceneObject& object) {
     object.activeInHierarchy_ = false;
+    object.activationPending_ = false;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         if (object.activeInHierarchy_) return;  // a hook activated it again
         Component& c = *object.components_[i];

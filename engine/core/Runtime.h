@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -75,7 +76,9 @@ private:
     void CompactPass(int pass);
 
     // Lifecycle plumbing used by objects and components.
-    void Activate(SceneObject& object);
+    void Activate(SceneObject& root);
+    void Activate(std::span<SceneObject* const> roots);
+    void MarkActive(SceneObject& object);
     void Deactivate(SceneObject& object);
     void ActivateComponent(Component& c);
     void EnableComponent(Component& c);
@@ -109,6 +112,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SceneObject*> scratch_;
+    std::vector<SceneObject*> activating_;  // marked active, hooks not run yet (Activate)
     bool shuttingDown_ = false;
 };
 

@@ -122,9 +122,10 @@ Scene& SceneManager::Place(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single || scenes_.size() == 1) activeHandle_ = placed.Handle();
     Log::Info("Loaded scene " + std::to_string(placed.BuildIndex()) + " '" + placed.Path() + "'");
     placed.live_ = true;
-    std::vector<SceneObject*> roots = placed.roots_;
-    for (SceneObject* root : roots)
-        if (root->ActiveSelf() && !root->ActiveInHierarchy() && !root->IsDestroyPending()) runtime_.Activate(*root);
+    std::vector<SceneObject*> roots;
+    for (SceneObject* root : placed.roots_)
+        if (root->ActiveSelf() && !root->IsDestroyPending()) roots.push_back(root);
+    runtime_.Activate(roots);
     SceneLoaded.Raise(placed);
     return placed;
 }

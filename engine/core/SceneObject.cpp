@@ -62,7 +62,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, uint8_t hoo
     raw->hooks_ = hooks;
     raw->typeName_ = NameOf(type);
     components_.push_back(std::move(component));
-    if (activeInHierarchy_ && !destroyPending_)
+    // On an object still waiting for its activation hooks, the activation wakes it in turn.
+    if (activeInHierarchy_ && !destroyPending_ && !activationPending_)
         if (Runtime* r = Runtime::Current()) r->ActivateComponent(*raw);
     return raw;
 }

@@ -89,6 +89,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool activationPending_ = false;  // marked active; its components' Awake/OnEnable not run yet
     bool destroyPending_ = false;
     bool destroying_ = false;  // collected by the runtime's destroy, which frees it
     Scene* scene_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
@@ -20,6 +21,13 @@ ENGINE_REGISTER_COMPONENT(CharacterController);
 namespace {
 // Distance kept between the capsule and the surfaces it stops at.
 constexpr float kGap = 0.005f;
+// How far past an edge, and how far above and below it, the top of a ledge is looked for.
+constexpr float kLedgeReach = 0.05f;
+constexpr float kLedgeProbe = 0.1f;
+// Normals at least this upright are level ground.
+constexpr float kLevel = 0.999f;
+// How far a reported contact point may lie from the true one (shape margins).
+constexpr float kContactSlack = 0.05f;
 }  // namespace
 
 CharacterController::CharacterController() { controller_ = true; }
@@ -64,31 +72,84 @@ Vector3 CharacterController::ClosestPoint(Vector3 point) const {
     return ClosestPointOnCapsule(point, c - Vector3::Up() * half, c + Vector3::Up() * half, radius);
 }
 
-Vector3 CharacterController::SweepTo(Vector3 from, Vector3 delta, Vector3& left, Vector3& normal, bool& hit) {
+bool CharacterController::SweepTo(Vector3& pos, Vector3 delta, Contact& contact) {
     PhysicsWorld::SweepHit h;
-    hit = world_->SweepController(*this, from, from + delta, h);
-    if (!hit) {
-        left = Vector3::Zero();
-        return from + delta;
+    if (!world_->SweepController(*this, pos, pos + delta, h)) {
+        pos = pos + delta;
+        return false;
     }
-    left = delta * (1.0f - h.fraction);
-    normal = h.normal;
-    return from + delta * h.fraction + normal * kGap;
+    contact = {h.normal, h.point, delta * (1.0f - h.fraction)};
+    pos = pos + delta * h.fraction + h.normal * kGap;
+    return true;
 }
 
-Vector3 CharacterController::SlideAlong(Vector3 from, Vector3 delta, int iterations) {
+Vector3 CharacterController::SlideAlong(Vector3 from, Vector3 delta, int iterations, float* lowestSteep) {
     const float walkable = std::cos(slopeLimit * Mathf::Deg2Rad);
     Vector3 pos = from;
     Vector3 remaining = delta;
     for (int i = 0; i < iterations && remaining.SqrMagnitude() > 1e-12f; ++i) {
-        Vector3 left, normal;
-        bool hit = false;
-        pos = SweepTo(pos, remaining, left, normal, hit);
-        if (!hit) break;
+        Contact contact;
+        if (!SweepTo(pos, remaining, contact)) break;
+        Vector3 normal = contact.normal;
         if (normal.y >= walkable) grounded_ = true;
+        // Walking, a surface too steep to stand on (a wall, or the edge of one under the rounded
+        // bottom) is an upright wall: sliding along its real normal would lift the capsule over it.
+        if (lowestSteep && normal.y < walkable) {
+            *lowestSteep = std::min(*lowestSteep, contact.point.y);
+            const Vector3 across{normal.x, 0.0f, normal.z};
+            if (normal.y > 0 && across.SqrMagnitude() > 1e-8f) normal = across.Normalized();
+        }
         // Keep the part of the move along the surface, never turning back against the request.
-        remaining = left - normal * Vector3::Dot(left, normal);
+        remaining = contact.left - normal * Vector3::Dot(contact.left, normal);
         if (Vector3::Dot(remaining, delta) <= 0) break;
+    }
+    return pos;
+}
+
+bool CharacterController::LedgeTop(Vector3 point, Vector3 centre, float& top) {
+    const Vector3 outward{point.x - centre.x, 0.0f, point.z - centre.z};
+    if (outward.SqrMagnitude() < 1e-10f) return false;
+    const Vector3 past = point + outward.Normalized() * kLedgeReach;
+    PhysicsWorld::SweepHit h;
+    if (!world_->RaycastController(*this, past + Vector3::Up() * kLedgeProbe, past - Vector3::Up() * kLedgeProbe, h) ||
+        h.fraction <= 0 || h.normal.y < std::cos(slopeLimit * Mathf::Deg2Rad))
+        return false;
+    top = h.point.y;
+    return true;
+}
+
+bool CharacterController::StepAcross(Vector3 start, Vector3 horizontal, float up, float down, Vector3& end) {
+    Contact contact;
+    Vector3 pos = start;
+    SweepTo(pos, {0.0f, up + stepOffset, 0.0f}, contact);
+    const float jumped = std::min(pos.y - start.y, up);
+    float lowestSteep = std::numeric_limits<float>::max();
+    pos = SlideAlong(pos, horizontal, 4, &lowestSteep);
+    // Back down to the height the move asked for, and on by the fall it asked for.
+    const float fall = pos.y - start.y - jumped + down;
+    if (fall <= 0 || !SweepTo(pos, {0.0f, -fall, 0.0f}, contact)) return false;
+    // It must land on walkable ground no higher than the step above where it stood. Level
+    // ground is where the capsule's bottom rests; anything else (a slope, the edge of a
+    // ledge under the rounded bottom) is measured by the surface just past the contact.
+    const float bottom = BottomOffset();
+    float ground = pos.y - bottom;
+    if (contact.normal.y < kLevel && !LedgeTop(contact.point, pos, ground)) return false;
+    if (ground - (start.y - bottom) > up + stepOffset + kGap) return false;
+    end = pos;
+    return true;
+}
+
+Vector3 CharacterController::MoveWithoutStep(Vector3 start, Vector3 horizontal, float up, float down, float& lowestSteep) {
+    const float walkable = std::cos(slopeLimit * Mathf::Deg2Rad);
+    Contact contact;
+    Vector3 pos = start;
+    if (up > 0) SweepTo(pos, {0.0f, up, 0.0f}, contact);
+    if (horizontal.SqrMagnitude() > 1e-12f) pos = SlideAlong(pos, horizontal, 4, &lowestSteep);
+    if (down > 0 && SweepTo(pos, {0.0f, -down, 0.0f}, contact)) {
+        if (contact.normal.y >= walkable)
+            grounded_ = true;
+        else
+            pos = SlideAlong(pos, contact.left, 2, nullptr);  // too steep to stand on: slide down it
     }
     return pos;
 }
@@ -98,25 +159,28 @@ void CharacterController::Move(Vector3 displacement) {
     world_->SyncTransforms();
     const float walkable = std::cos(slopeLimit * Mathf::Deg2Rad);
     const Vector3 start = CapsuleCentre();
-    Vector3 pos = start;
-    grounded_ = false;
     const Vector3 horizontal{displacement.x, 0.0f, displacement.z};
-    const bool moving = horizontal.SqrMagnitude() > 1e-12f;
     const float up = std::max(displacement.y, 0.0f);
     const float down = std::max(-displacement.y, 0.0f);
-    Vector3 left, normal;
-    bool hit = false;
+    const bool wasGrounded = grounded_;
 
-    // Up by the rise asked for plus the step height, across, then back down: low steps are climbed.
-    const float rise = up + (moving ? stepOffset : 0.0f);
-    if (rise > 0) pos = SweepTo(pos, {0.0f, rise, 0.0f}, left, normal, hit);
-    const float risen = pos.y - start.y;
-    if (moving) pos = SlideAlong(pos, horizontal, 4);
-    const float fall = std::max(risen - up, 0.0f) + down;
-    if (fall > 0) {
-        pos = SweepTo(pos, {0.0f, -fall, 0.0f}, left, normal, hit);
-        if (hit && normal.y >= walkable) grounded_ = true;
-        else if (hit) pos = SlideAlong(pos, left, 2);  // too steep to stand on: slide down it
+    grounded_ = false;
+    float lowestSteep = std::numeric_limits<float>::max();
+    Vector3 pos = MoveWithoutStep(start, horizontal, up, down, lowestSteep);
+    // Walking on ground into something too steep that may be a step (its contact no higher than
+    // stepOffset above the feet, with room for the contact's imprecision): up by the step,
+    // across, and down onto the ledge, kept only where that lands on one.
+    const float feet = start.y - BottomOffset();
+    if (wasGrounded && stepOffset > 0 && lowestSteep <= feet + stepOffset + kContactSlack) {
+        Vector3 stepped;
+        const bool groundedWithoutStep = grounded_;
+        grounded_ = false;
+        if (StepAcross(start, horizontal, up, down, stepped)) {
+            pos = stepped;
+            grounded_ = true;
+        } else {
+            grounded_ = groundedWithoutStep;
+        }
     }
     // Ground within the skin below counts as standing on it.
     if (!grounded_ && up == 0.0f) {
@@ -129,5 +193,7 @@ void CharacterController::Move(Vector3 displacement) {
     velocity_ = dt > 0 ? (pos - start) / dt : Vector3::Zero();
     GetTransform().SetPosition(pos - center);
 }
+
+float CharacterController::BottomOffset() const { return std::max(height * 0.5f, radius) + kGap; }
 
 }  // namespace engine

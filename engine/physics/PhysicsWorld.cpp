@@ -6,6 +6,7 @@
 #include <string>
 
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include "engine/core/Log.h"
@@ -708,6 +709,22 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, Vector3 from, 
     if (!sweep.hasHit()) return false;
     hit.fraction = static_cast<float>(sweep.m_closestHitFraction);
     hit.normal = FromBt(sweep.m_hitNormalWorld.normalized());
+    hit.point = FromBt(sweep.m_hitPointWorld);
+    return true;
+}
+
+bool PhysicsWorld::RaycastController(const CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit) {
+    const btCollisionObject* self = cc.object_.get();
+    if (!self || !self->getBroadphaseHandle()) return false;
+    QueryFilter filter{settings_.masks[static_cast<size_t>(cc.layer_)], false, self};
+    const btVector3 a = ToBt(from), b = ToBt(to);
+    NearestRay ray(a, b, filter);
+    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    world_.rayTest(a, b, ray);
+    if (!ray.hasHit()) return false;
+    hit.fraction = static_cast<float>(ray.m_closestHitFraction);
+    hit.normal = FromBt(ray.m_hitNormalWorld.normalized());
+    hit.point = FromBt(ray.m_hitPointWorld);
     return true;
 }
 

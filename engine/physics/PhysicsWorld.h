@@ -78,10 +78,11 @@ private:
     struct PairFilter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
-    // Result of a character controller's sweep.
+    // Result of a character controller's sweep or ray.
     struct SweepHit {
         float fraction = 1.0f;
         Vector3 normal;
+        Vector3 point;  // where the shape (or ray) touched, world units
     };
 
     void AddCollider(Collider& c);
@@ -104,6 +105,8 @@ private:
 
     // Sweeps a controller's capsule against non-trigger colliders of the layers it collides with.
     bool SweepController(const CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit);
+    // A ray against what the controller's capsule collides with.
+    bool RaycastController(const CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit);
     // Records every trigger pair the shape of `mover` meets on its way from `from` to `to`.
     void SweepTriggers(Collider& mover, const btCollisionObject* self, const btTransform& from, const btTransform& to);
     // Whether a static mover's sweep can meet anything: a static shape pairs only with bodies and

@@ -10,6 +10,17 @@ namespace {
 // Desktop GL 3.3 version line; everything after it stays within GLSL ES 3.0.
 constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
 
+// Distance fog (see Fog): shared by everything drawn in the scene.
+constexpr const char* kFogLibrary = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on (0 or 1)
+vec3 Fogged(vec3 color, vec3 world) {
+    float fog = uFog.z * clamp((length(world - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    return mix(color, uFogColor, fog);
+}
+)";
+
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,9 +58,6 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on (0 or 1)
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -58,9 +66,7 @@ void main() {
     float diffuse = clamp((dot(n, uToLight) + 0.35) / 1.35, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
-    float distanceToEye = length(vWorld - uCameraPosition);
-    float fog = uFog.z * clamp((distanceToEye - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    fragColor = vec4(Fogged(lit, vWorld), vColor.a);
 }
 )";
 
@@ -142,14 +148,15 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vWorld = aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Shared by the screen overlay and the world-space canvases.
 constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -162,10 +169,26 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* body) {
+// A world-space canvas: the screen overlay's colours, fogged as the meshes around it are.
+constexpr const char* kWorldOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform float uAlphaOnly;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    vec4 color = vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly);
+    fragColor = vec4(Fogged(color.rgb, vWorld), color.a);
+}
+)";
+
+// `library` holds functions the body calls.
+unsigned Compile(GLenum kind, const char* body, const char* library) {
     const unsigned shader = glCreateShader(kind);
-    const char* sources[2] = {kHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[3] = {kHeader, library, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -177,9 +200,9 @@ unsigned Compile(GLenum kind, const char* body) {
     return shader;
 }
 
-unsigned Link(const char* vertex, const char* fragment) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+unsigned Link(const char* vertex, const char* fragment, const char* fragmentLibrary = "") {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, "");
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, fragmentLibrary);
     const unsigned program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -215,11 +238,11 @@ void FloatAttribute(unsigned index, int components, size_t stride, size_t offset
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    meshProgram_ = Link(kMeshVertex, kMeshFragment);
+    meshProgram_ = Link(kMeshVertex, kMeshFragment, kFogLibrary);
     skyProgram_ = Link(kSkyVertex, kSkyFragment);
     particleProgram_ = Link(kParticleVertex, kParticleFragment);
     overlayProgram_ = Link(kOverlayVertex, kOverlayFragment);
-    worldOverlayProgram_ = Link(kWorldOverlayVertex, kOverlayFragment);
+    worldOverlayProgram_ = Link(kWorldOverlayVertex, kWorldOverlayFragment, kFogLibrary);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -318,9 +341,12 @@ void GlRenderer::BeginView(const ViewSetup& view, const SceneLighting& lighting)
     SetColor3(meshProgram_, "uLightColor", lighting.lightColor);
     SetColor3(meshProgram_, "uSkyAmbient", lighting.skyAmbient);
     SetColor3(meshProgram_, "uGroundAmbient", lighting.groundAmbient);
-    SetVec3(meshProgram_, "uCameraPosition", view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-    SetColor3(meshProgram_, "uFogColor", lighting.fogColor);
-    SetVec3(meshProgram_, "uFog", lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+    for (unsigned program : {meshProgram_, worldOverlayProgram_}) {
+        glUseProgram(program);
+        SetVec3(program, "uCameraPosition", view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+        SetColor3(program, "uFogColor", lighting.fogColor);
+        SetVec3(program, "uFog", lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+    }
 
     glUseProgram(particleProgram_);
     SetMatrix(particleProgram_, "uViewProjection", viewProjection_);

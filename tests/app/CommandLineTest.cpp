@@ -150,3 +150,18 @@ TEST_F(CommandLineTest, LevelRefusesPathsThatAreNotSceneFilesInTheContentFolder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, ATapAtAFrameStartsTheRunAndNeedsFramesBeyondIt) {
+    RunResult tapped = RunGame(Common() + " --frames 60 --tap-at 30");
+    EXPECT_EQ(tapped.status, 0) << tapped.output;
+    EXPECT_NE(tapped.output.find("GameC.StartRun()"), std::string::npos) << tapped.output;
+    RunResult untouched = RunGame(Common() + " --frames 60");
+    EXPECT_EQ(untouched.output.find("GameC.StartRun()"), std::string::npos) << "no run without a tap";
+    EXPECT_EQ(RunGame(Common() + " --frames 30 --tap-at 30").status, 2);
+    EXPECT_EQ(RunGame(Common() + " --tap-at 10").status, 2);
+    EXPECT_EQ(RunGame(Common() + " --frames 30 --tap-at 0").status, 2);
+}
+
+}  // namespace

@@ -212,3 +212,47 @@ TEST_F(HierarchyHooksTest, AChildThatLeavesItsParentInAHookDoesNotMakeItsSibling
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HierarchyHooksTest, AwakeThatChangesAChildNotYetWokenLeavesItAsTheChangeSays) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& child)> change;  // done by the parent's Awake
+        bool childEnabled;
+    };
+    const Case cases[] = {
+        {"moved to the scene root", [](SceneObject& c) { c.GetTransform().SetParent(nullptr); }, true},
+        {"moved under an inactive object", [](SceneObject& c) {
+             SceneObject* shelf = SceneObject::Create("shelf");
+             shelf->SetActive(false);
+             c.GetTransform().SetParent(&shelf->GetTransform());
+         }, false},
+        {"deactivated", [](SceneObject& c) { c.SetActive(false); }, false},
+        {"destroyed", [](SceneObject& c) { Destroy(&c); }, false},
+        {"given one more component", [](SceneObject& c) { c.AddComponent<Scripted>(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* parent = SceneObject::Create("parent");
+        parent->SetActive(false);
+        SceneObject* child = parent->GetScene().CreateObject("child", &parent->GetTransform());
+        auto* childScript = child->AddComponent<Scripted>();
+        parent->AddComponent<Scripted>()->awake = [&](Scripted&) { c.change(*child); };
+        parent->SetActive(true);
+        EXPECT_EQ(childScript->enables, c.childEnabled ? 1 : 0);
+        EXPECT_EQ(child->ActiveInHierarchy(), c.childEnabled);
+        for (size_t i = 1; i < child->ComponentCount(); ++i)
+            EXPECT_EQ(child->ComponentAt(i).IsActiveAndEnabled(), c.childEnabled) << "component " << i;
+        Ref<Scripted> script(childScript);
+        Step();
+        if (script) {
+            EXPECT_EQ(script->enables, c.childEnabled ? 1 : 0);  // woken once, not again later
+        }
+        Destroy(parent);
+        Destroy(script ? &script->Owner() : nullptr);
+        Step();
+    }
+}
+
+}  // namespace

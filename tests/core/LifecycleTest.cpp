@@ -1,11 +1,29 @@
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Probe.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "tests/support/HeadlessFixture.h"
 
 using namespace engine;
+
+// In its creation hook, notes the probes it finds active below it and whether the scene's
+// other root can be found.
+class Census : public Component {
+public:
+    std::vector<std::string> probesBelow;
+    bool foundOtherRoot = false;
+
+    void Awake() override {
+        std::vector<Probe*> probes;
+        Owner().GetComponentsInChildren(probes);
+        for (Probe* p : probes) probesBelow.push_back(p->label);
+        foundOtherRoot = SceneObject::Find("other") != nullptr;
+    }
+};
+ENGINE_REGISTER_COMPONENT(Census);
 
 namespace {
 
@@ -54,6 +72,61 @@ TEST_F(LifecycleTest, OrderOfHooksAcrossALoadedScene) {
     EXPECT_EQ(IndexOf("d.OnEnable"), SIZE_MAX);
     EXPECT_EQ(IndexOf("d.Start"), SIZE_MAX);
     EXPECT_EQ(IndexOf("d.Update"), SIZE_MAX);
+}
+
+// A root with active and inactive children, under an inactive shelf or not; then another root.
+std::string CensusScene(bool shelved, bool rootActive) {
+    return std::string(R"({"objects": [
+      {"id": "shelf", "active": )") + (shelved ? "false" : "true") + R"(},
+      {"id": "root", )" + (shelved ? R"("parent": "shelf", )" : "") + R"("active": )" +
+           (rootActive ? "true" : "false") + R"(, "components": [{"type": "Census"}]},
+      {"id": "a", "parent": "root", "components": [{"type": "Probe", "label": "a"}]},
+      {"id": "a1", "parent": "a", "components": [{"type": "Probe", "label": "a1"}]},
+      {"id": "off", "parent": "root", "active": false, "components": [{"type": "Probe", "label": "off"}]},
+      {"id": "off1", "parent": "off", "components": [{"type": "Probe", "label": "off1"}]},
+      {"id": "b", "parent": "root", "components": [{"type": "Probe", "label": "b"}]},
+      {"id": "other"}
+    ]})";
+}
+
+TEST_F(LifecycleTest, AwakeSeesItsSubtreeActiveAsItWillBe) {
+    struct Way {
+        const char* name;
+        bool shelved, rootActive;                  // how the scene is loaded
+        std::function<SceneObject*(Scene&)> wake;  // brings the root to life and returns it
+    };
+    const Way ways[] = {
+        {"scene load", false, true, [](Scene& s) { return s.Find("root"); }},
+        {"SetActive of the object", false, false, [](Scene& s) {
+             SceneObject* root = s.Find("root");
+             root->SetActive(true);
+             return root;
+         }},
+        {"SetActive of its parent", true, true, [](Scene& s) {
+             s.Find("shelf")->SetActive(true);
+             return s.Find("shelf/root");
+         }},
+        {"moved off an inactive parent", true, true, [](Scene& s) {
+             SceneObject* root = s.Find("shelf/root");
+             root->GetTransform().SetParent(nullptr);
+             return root;
+         }},
+        {"Instantiate", false, true, [](Scene& s) { return Instantiate(*s.Find("root")); }},
+        {"Instantiate under a parent", false, true, [](Scene& s) {
+             return Instantiate(*s.Find("root"), &s.Find("other")->GetTransform());
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Scene& scene = LoadScene(CensusScene(way.shelved, way.rootActive));
+        SceneObject* root = way.wake(scene);
+        ASSERT_NE(root, nullptr);
+        auto* census = root->GetComponent<Census>();
+        EXPECT_EQ(census->probesBelow, (std::vector<std::string>{"a", "a1", "b"}));
+        EXPECT_TRUE(census->foundOtherRoot);
+        Scenes().UnloadSceneAsync(scene);
+        Step();
+    }
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationAndDisabledComponentsWaitToStart) {

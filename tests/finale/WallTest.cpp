@@ -240,7 +240,8 @@ TEST_F(FinishAreaTest, ABossFlightFromItsStartLightsTheTrackAndBreaksTheWholeWal
     boss->AddComponent<engine::RigidBody>()->SetKinematic(true);
     boss->AddComponent<engine::BoxCollider>()->SetSize({2, 3.6f, 1.2f});
     boss->GetComponent<engine::BoxCollider>()->SetTrigger(true);
-    while (boss->GetTransform().Position().z < wallZ) {
+    // On until the wall hears of the crash: its trigger lies a little behind the bricks.
+    while (!wall->wallFx->IsPlaying() && boss->GetTransform().Position().z < wallZ + 10) {
         boss->GetTransform().SetPosition(boss->GetTransform().Position() + Vector3(0, 0, 1));
         Step(1, engine::Time::FixedDeltaTime());
     }
@@ -253,7 +254,7 @@ TEST_F(FinishAreaTest, ABossFlightFromItsStartLightsTheTrackAndBreaksTheWholeWal
         const bool lit = Tint(*segment) == segment->GetComponent<FinishSegment>()->active;
         if (z < wallZ - 2) {
             EXPECT_TRUE(lit) << segment->Name();
-        } else if (z > wallZ + 4) {
+        } else if (z > wallZ + 6) {
             EXPECT_FALSE(lit) << segment->Name();
         }
     }

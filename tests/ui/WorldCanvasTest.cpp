@@ -178,30 +178,43 @@ struct Pixel {
     int r, g, b;
 };
 
+// The scenes below look straight down +z from (0, kEyeY, kEyeZ) with a 60 degree vertical field
+// of view.
+constexpr float kEyeY = 2.2f, kEyeZ = -6.0f;
+
+// Renders `scene` with element-run in a window of w x h pixels and loads the screenshot.
+std::shared_ptr<engine::Sprite> Render(const testing_support::TempDir& dir, const char* scene, int w, int h) {
+    dir.Write("build.json", R"({"scenes": ["scenes/shot.json"]})");
+    dir.Write("scenes/shot.json", scene);
+    const std::string file = (dir.Path() / "shot.png").string();
+    // Mesa's driver leaks on unload; that is not ours to report.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + std::string(ELEMENT_RUN_BINARY) +
+                                " --content " + dir.Path().string() + " --scene shot --frames 3 --window " +
+                                std::to_string(w) + "x" + std::to_string(h) + " --data-dir " + dir.Path().string() +
+                                " --screenshot " + file + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return engine::Sprite::Load(file, file);
+}
+
+// The pixel where the world point (x, y, z) appears.
+Pixel PixelAt(const engine::Sprite& image, Vector3 p) {
+    const int w = image.Width(), h = image.Height();
+    const float halfHeight = (p.z - kEyeZ) * std::tan(30.0f * 3.14159265f / 180.0f);
+    const int column = static_cast<int>((p.x / (halfHeight * static_cast<float>(w) / static_cast<float>(h)) + 1) * 0.5f *
+                                        static_cast<float>(w));
+    const int row = static_cast<int>((1 - (p.y - kEyeY) / halfHeight) * 0.5f * static_cast<float>(h));
+    const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(column)) * 4;
+    const auto& pixels = image.Pixels();
+    return Pixel{pixels[i], pixels[i + 1], pixels[i + 2]};
+}
+
 TEST(WorldCanvasScreenshotTest, BarAndTitleStandInTheSceneBehindNearerGeometry) {
     if (!HasDisplay()) GTEST_SKIP() << "no display; run under xvfb-run";
     testing_support::TempDir dir;
-    dir.Write("build.json", R"({"scenes": ["scenes/bars.json"]})");
-    dir.Write("scenes/bars.json", kScene);
-    const int w = 450, h = 800;
-    const std::string file = (dir.Path() / "bars.png").string();
-    // Mesa's driver leaks on unload; that is not ours to report.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + std::string(ELEMENT_RUN_BINARY) +
-                                " --content " + dir.Path().string() + " --scene bars --frames 3 --window " +
-                                std::to_string(w) + "x" + std::to_string(h) + " --data-dir " + dir.Path().string() +
-                                " --screenshot " + file + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const auto image = engine::Sprite::Load(file, file);
+    const int w = 450;
+    const auto image = Render(dir, kScene, w, 800);
     ASSERT_EQ(image->Width(), w);
-    // The pixel where a point of the canvas plane (z = 0, 6 units ahead of the camera) appears.
-    const float halfHeight = 6 * std::tan(30.0f * 3.14159265f / 180.0f);
-    auto at = [&](float x, float y) {
-        const int column = static_cast<int>((x / (halfHeight * w / h) + 1) * 0.5f * w);
-        const int row = static_cast<int>((1 - (y - 2.2f) / halfHeight) * 0.5f * h);
-        const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(column)) * 4;
-        const auto& p = image->Pixels();
-        return Pixel{p[i], p[i + 1], p[i + 2]};
-    };
+    auto at = [&](float x, float y) { return PixelAt(*image, {x, y, 0}); };
     auto orange = [](Pixel p) { return p.r > 200 && p.g > 60 && p.g < 130 && p.b < 70; };
     const float barY = 2.35f;
     // The visible part of the fill, right of the block and left of the middle.
@@ -222,6 +235,56 @@ TEST(WorldCanvasScreenshotTest, BarAndTitleStandInTheSceneBehindNearerGeometry) 
             white += p.r > 230 && p.g > 230 && p.b > 230;
         }
     EXPECT_GT(white, 100);
+}
+
+// An orange panel on a world canvas at `position`, `width` x `height` world units.
+std::string Panel(const std::string& id, Vector3 position, float width, float height) {
+    auto number = [](float v) { return std::to_string(v); };
+    return R"({"id": ")" + id + R"(", "transform": {"type": "RectTransform", "position": [)" + number(position.x) + ", " +
+           number(position.y) + ", " + number(position.z) + R"(], "scale": 0.01, "sizeDelta": [)" + number(width * 100) +
+           ", " + number(height * 100) + R"(]}, "components": [{"type": "Canvas", "renderMode": "WorldSpace"}]},
+        {"id": ")" + id + R"(Image", "parent": ")" + id + R"(", "transform": {"type": "RectTransform", "sizeDelta": [)" +
+           number(width * 100) + ", " + number(height * 100) + R"(]}, "components": [{"type": "Image", "color": "#FF5A1F"}]})";
+}
+
+TEST(WorldCanvasScreenshotTest, CanvasesAreFoggedByDistanceAsMeshesAre) {
+    if (!HasDisplay()) GTEST_SKIP() << "no display; run under xvfb-run";
+    // Fog from 10 to 40 units: a panel nearer than 10, one at about 26 and one at 60 beside a
+    // block at the same distance.
+    const Vector3 nearPanel{0, 1.2f, 0}, midPanel{0, 10.2f, 19}, farPanel{-8, 2.2f, 54}, farBlock{8, 2.2f, 54};
+    const std::string scene = std::string(R"({"objects": [
+      {"id": "camera", "name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 2.2, -6]},
+       "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+                       "backgroundColor": "#1B3A78"}]},
+      {"id": "fog", "components": [{"type": "Fog", "color": "#F9CC9E", "startDistance": 10, "endDistance": 40}]},
+      {"id": "block", "transform": {"position": [8, 2.2, 54], "scale": 12},
+       "components": [{"type": "MeshRenderer", "mesh": "cube", "materials": [{"color": "#FF5A1F"}]}]},
+      )") + Panel("near", nearPanel, 3, 1) + ", " + Panel("mid", midPanel, 6, 3) + ", " + Panel("far", farPanel, 12, 12) +
+                              "]}";
+    testing_support::TempDir dir;
+    const auto image = Render(dir, scene.c_str(), 450, 800);
+    ASSERT_EQ(image->Width(), 450);
+    const Pixel orange{255, 90, 31}, fog{249, 204, 158};
+    auto expectNear = [](Pixel actual, Pixel expected, int tolerance) {
+        EXPECT_NEAR(actual.r, expected.r, tolerance);
+        EXPECT_NEAR(actual.g, expected.g, tolerance);
+        EXPECT_NEAR(actual.b, expected.b, tolerance);
+    };
+    {
+        SCOPED_TRACE("before the fog starts: its own colour");
+        expectNear(PixelAt(*image, nearPanel), orange, 6);
+    }
+    {
+        SCOPED_TRACE("part of the way: blended by its distance");
+        const float t = ((midPanel - Vector3{0, kEyeY, kEyeZ}).Magnitude() - 10.0f) / 30.0f;
+        auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+        expectNear(PixelAt(*image, midPanel), {mix(orange.r, fog.r), mix(orange.g, fog.g), mix(orange.b, fog.b)}, 8);
+    }
+    {
+        SCOPED_TRACE("past the fog's end: the fog colour, as the block beside it");
+        expectNear(PixelAt(*image, farPanel), fog, 6);
+        expectNear(PixelAt(*image, farBlock), fog, 6);
+    }
 }
 
 }  // namespace

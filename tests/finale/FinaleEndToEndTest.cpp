@@ -1,0 +1,184 @@
+// The whole finale: the dragon's flight, the boss's launch, the wall and the won level.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/RigidBody.h"
+#include "game/SLS.h"
+#include "game/SceneLevelsProvider.h"
+#include "player/BodyParts.h"
+#include "player/RagdollHandler.h"
+#include "tests/finale/FinaleFixture.h"
+
+namespace {
+
+using engine::Vector3;
+
+bool AllBricksLoose(const Wall& wall) {
+    for (const auto& brick : wall.bricks)
+        if (brick->IsKinematic()) return false;
+    return true;
+}
+
+class FinaleEndToEndTest : public FinaleFixture {};
+
+}  // namespace
+
+TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheWallAtEveryPower) {
+    const float cases[] = {0, 0.5f, 1};
+    for (const float& power : cases) {
+        SCOPED_TRACE("total power " + std::to_string(power));
+        if (&power != cases) {
+            RestartRuntime();
+            SetUp();
+        }
+        const size_t events = AnalyticsLines().size();
+        const double start = engine::Time::Now();
+        StartFinale(power);
+        double launched = 0, crashed = 0;
+        for (int frame = 0; frame < 60 * 9 && wins == 0; ++frame) {
+            Step(1, kFrame);
+            if (launched == 0 && BossZ() > 12.001f) launched = engine::Time::Now() - start;
+            if (crashed == 0 && wallHits > 0) crashed = engine::Time::Now() - start;
+        }
+        // The wall took its place when the window closed; the strike comes after it, about
+        // 2.2 seconds after the dragon appeared.
+        EXPECT_GT(launched, FinaleController::Instance()->finaleTime);
+        EXPECT_NEAR(launched, 2.2, 0.1);
+        EXPECT_EQ(wall->GetTransform().Position().z, 12 + 71 + 406 * power);
+        EXPECT_EQ(wallHits, 1);
+        EXPECT_TRUE(AllBricksLoose(*wall));
+        EXPECT_TRUE(boss->ragdoll->isRagdollEnabled);
+        // The boss reached the bricks in its path before it went limp: they are knocked on
+        // down the track.
+        float furthestBrick = 0;
+        for (const auto& brick : wall->bricks) furthestBrick = std::max(furthestBrick, brick->GetTransform().Position().z);
+        EXPECT_GT(furthestBrick, wall->GetTransform().Position().z + 5);
+        EXPECT_NEAR(crashed - launched, (1 + 3 * power) * 0.6, (1 + 3 * power) * 0.25);  // in the flight's last stretch
+        EXPECT_EQ(wins, 1);
+        EXPECT_EQ(losses, 0);
+        ASSERT_EQ(AnalyticsLines().size(), events + 1);
+        EXPECT_NE(AnalyticsLines().back().find("complete"), std::string::npos);
+        // One strike: the boss lands where one flight at this power ends, 17 units past the wall.
+        StepSeconds(4);
+        EXPECT_NEAR(BossZ(), 12 + 88 + 406 * power, 1e-3f);
+        EXPECT_EQ(wins, 1);
+        // The body came down in front of the landing point, on the track.
+        engine::Transform* hips = boss->ragdoll->GetRoot();
+        EXPECT_GT(hips->Position().z, wall->GetTransform().Position().z - 3);
+        EXPECT_GT(hips->Position().y, 0);
+        EXPECT_LT(hips->Position().y, 2);
+        EXPECT_TRUE(hips->Owner().GetComponent<BodyParts>()->hitGround);
+    }
+}
+
+namespace {
+
+// The game as it ships, its main scene with every manager, the camera rig and the interface,
+// playing a level of the finish area and a runner stand-in on the finish point, as it stands
+// when its glide ends, with a dragon that flies as the runner's dragons do. The runner's own
+// finish handling is stood in for by opening the finale and showing the dragon.
+const char* kFinishLevel = R"({"objects": [
+  {"id": "finish", "prefab": "prefabs/finish.json"},
+  {"id": "runner", "name": "Runner", "transform": {"position": [0, 0, 2]}},
+  {"id": "dragon", "name": "Dragon", "tag": "Dragon", "parent": "runner", "active": false,
+   "transform": {"position": [0, 3.6, 1.0]}, "components": [
+    {"type": "RigidBody", "mass": 1, "isKinematic": true, "useGravity": false},
+    {"type": "SphereCollider", "isTrigger": true, "radius": 0.7},
+    {"type": "MoveOnEnable", "localTarget": [0, 2.0, 12], "duration": 2.5, "ease": "InCubic"}]}
+]})";
+
+class ShippedFinaleTest : public testing_support::HeadlessFixture {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    // The game's content with the finish level beside its scenes; every level request plays the
+    // finish level again from its file, as element-run --level does.
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path real = ELEMENT_RUN_CONTENT_DIR;
+        for (const fs::directory_entry& entry : fs::directory_iterator(real))
+            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), content.Path() / entry.path().filename());
+        content.Write("scenes/finish_level.json", kFinishLevel);
+        for (const fs::directory_entry& entry : fs::directory_iterator(real / "scenes"))
+            fs::create_symlink(entry.path(), content.Path() / "scenes" / entry.path().filename());
+        SetContentRoot(content.Path());
+        Scenes().LoadBuildList();
+        Scenes().LoadSceneNow(0);
+        Scenes().LoadSceneNow("scenes/finish_level.json", engine::LoadSceneMode::Additive);
+        FindComponent<SceneLevelsProvider>("LevelsController")->PlayTestScene();
+        for (int i = 0; i < 120 && !loaded; ++i) {
+            if (GameC* game = GameC::Instance(); game && !subscribed) {
+                game->OnLevelLoaded.Subscribe([this](int) { loaded = true; });
+                game->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
+                subscribed = true;
+            }
+            Step();
+        }
+        ASSERT_TRUE(loaded) << "the finish level did not load";
+        Step(2);
+        runner = &Find("Runner")->GetTransform();
+        CameraController::Instance()->SetCameraTarget(runner);  // as the runner does on its first frame
+    }
+    void Tap() {
+        engine::Input::System()->PressPointer({360, 900});
+        Step(1, kFrame);
+        engine::Input::System()->ReleasePointer({360, 900});
+        Step(1, kFrame);
+    }
+    std::vector<std::string> AnalyticsLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(dataDir.Path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+
+    testing_support::TempDir content;
+    engine::Transform* runner = nullptr;
+    bool subscribed = false;
+    bool loaded = false;
+    int wins = 0;
+    int losses = 0;
+};
+
+}  // namespace
+
+TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToTheNext) {
+    Tap();  // the start tutorial's tap, which starts the run
+    StepSeconds(0.5f);
+    ASSERT_EQ(runner->Position(), Vector3(0, 0, 2));
+    engine::SceneObject& dragon = runner->Find("Dragon")->Owner();
+
+    FinaleController& finale = *FinaleController::Instance();
+    finale.StartFinale(1);
+    dragon.SetActive(true);
+    for (int i = 0; i < 7; ++i) Tap();
+    EXPECT_GT(finale.HitPower(), 0.9f);
+    StepSeconds(2.2f);
+    const float power = finale.TotalPower();
+    EXPECT_GT(power, 0.3f);
+    Boss& boss = *FindComponent<Boss>("Boss");
+    Wall& wall = *FindComponent<Wall>("Wall");
+    EXPECT_NEAR(wall.GetTransform().Position().z, 12 + 71 + 406 * power, 1e-3f);
+    StepSeconds(1.0f + 3 * power + 2.0f);
+    EXPECT_NEAR(boss.GetTransform().Position().z, 12 + 88 + 406 * power, 1e-3f);
+    EXPECT_TRUE(AllBricksLoose(wall));
+    EXPECT_TRUE(boss.ragdoll->isRagdollEnabled);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(losses, 0);
+    const std::vector<std::string> lines = AnalyticsLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("complete"), std::string::npos);
+    EXPECT_NE(lines.back().find("\"Level_1\""), std::string::npos);
+    // The camera followed the boss to its landing place.
+    EXPECT_GT(CameraController::Instance()->cameraFollow->parentObject->Position().z, 12 + 88 + 406 * power - 5);
+
+    GameC::Instance()->NextLevel();
+    StepSeconds(1);
+    EXPECT_EQ(SLS::Data().Game.Level.Value(), 2);
+}
