@@ -35,8 +35,8 @@ constexpr Bot::Manner kGood{.sight = {.lookAhead = 1.0f, .obstacleMargin = 0.3f,
                             .startDelayMin = 0.5f, .startDelayMax = 0.9f, .reaction = 0.0f, .aimNoise = 0.0f,
                             .dragLag = 0.0f, .dragGain = 1.0f, .tapInterval = 1.0f / 8.0f, .tapJitter = 0.12f,
                             .finaleReaction = 0.15f, .screenWait = 0.4f};
-constexpr Bot::Manner kPoor{.sight = {.lookAhead = 0.8f, .obstacleMargin = 0.1f, .lateralSpeed = 10.0f, .aimAhead = 0.4f},
-                            .startDelayMin = 0.9f, .startDelayMax = 1.6f, .reaction = 0.4f, .aimNoise = 0.3f,
+constexpr Bot::Manner kPoor{.sight = {.lookAhead = 0.6f, .obstacleMargin = 0.0f, .lateralSpeed = 10.0f, .aimAhead = 0.4f},
+                            .startDelayMin = 0.9f, .startDelayMax = 1.6f, .reaction = 0.4f, .aimNoise = 0.45f,
                             .dragLag = 0.12f, .dragGain = 1.5f, .tapInterval = 1.0f / 5.0f, .tapJitter = 0.35f,
                             .finaleReaction = 0.5f, .screenWait = 1.0f};
 constexpr double kRetryTap = 0.6;  // seconds after an unanswered tap before tapping again
