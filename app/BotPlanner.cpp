@@ -19,7 +19,9 @@ constexpr float kBadGainFactor = 1.5f;   // a gain of the other power costs more
 constexpr float kMoveCost = 0.03f;       // per unit moved sideways
 constexpr float kCentreCost = 0.004f;    // per unit off the track's middle, per step
 constexpr float kLineUp = 0.15f;        // seconds before a gain the runner is to be in line with it
-constexpr float kUncertainty = 0.35f;    // margin per unit a moving obstacle could travel in the time ahead
+constexpr float kUncertainty = 0.35f;
+constexpr float kTurnSpeed = 0.2f;       // units per second below which a swing is not taken to have turned
+constexpr float kBeatMargin = 0.1f;      // units of doubt about a place recalled from the last swing    // margin per unit a moving obstacle could travel in the time ahead
 
 Vector3 MinOf(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 MaxOf(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
@@ -36,6 +38,9 @@ float Bounce(float p, float lo, float hi) {
 
 void BotPlanner::Scan(const engine::SceneManager& scenes) {
     items_.clear();
+    history_.clear();
+    time_ = 0.0;
+    samplesTaken_ = 0;
     float left = 1e30f, right = -1e30f;
     for (int s = 0; s < scenes.SceneCount(); ++s) {
         const engine::Scene& scene = scenes.GetSceneAt(s);
@@ -60,6 +65,8 @@ void BotPlanner::Scan(const engine::SceneManager& scenes) {
             else continue;
             item.power = tag == "Water" || tag == "PortalWater" ? PowerType::Water : PowerType::Fire;
             item.collider = collider;
+            item.history = history_.size();
+            if (item.kind == Kind::Obstacle) history_.resize(history_.size() + kSamples);
             items_.push_back(item);
         }
     }
@@ -70,6 +77,8 @@ void BotPlanner::Scan(const engine::SceneManager& scenes) {
 }
 
 void BotPlanner::Observe(float deltaTime) {
+    time_ += deltaTime;
+    const bool sample = time_ >= static_cast<double>(samplesTaken_) * kSampleStep;
     for (Item& item : items_) {
         const engine::Collider* collider = item.collider.Get();
         item.live = collider && collider->IsActiveAndEnabled() && collider->InWorld();
@@ -90,7 +99,37 @@ void BotPlanner::Observe(float deltaTime) {
         item.lowest = MinOf(item.lowest, b.center);
         item.highest = MaxOf(item.highest, b.center);
         item.widest = MaxOf(item.widest, b.extents);
+        if (item.kind != Kind::Obstacle) continue;
+        if (sample) history_[item.history + static_cast<size_t>(samplesTaken_) % kSamples] = b.center;
+        // Turning back along its main axis: three turns make one full swing.
+        const Vector3 range = item.highest - item.lowest;
+        item.axis = range.x >= range.y && range.x >= range.z ? 0 : range.y >= range.z ? 1 : 2;
+        const float along = item.axis == 0 ? item.velocity.x : item.axis == 1 ? item.velocity.y : item.velocity.z;
+        const int sign = along > kTurnSpeed ? 1 : along < -kTurnSpeed ? -1 : item.sign;
+        if (item.sign != 0 && sign != item.sign) {
+            item.turns = {item.turns[1], item.turns[2], time_};
+            if (++item.turnCount >= 3) {
+                const double period = item.turns[2] - item.turns[0];
+                item.period = period > 0.2 && period < static_cast<double>(kSamples - 2) * kSampleStep ? period : 0.0;
+            }
+        }
+        item.sign = sign;
     }
+    if (sample) ++samplesTaken_;
+}
+
+bool BotPlanner::Recall(const Item& item, double secondsAgo, Vector3& center) const {
+    const double at = (time_ - secondsAgo) / kSampleStep;  // in samples
+    const double newest = static_cast<double>(samplesTaken_ - 1);
+    const double oldest = static_cast<double>(std::max<long long>(0, samplesTaken_ - static_cast<long long>(kSamples)));
+    if (at < oldest || at > newest) return false;
+    const auto first = static_cast<long long>(std::floor(at));
+    const auto next = std::min(first + 1, samplesTaken_ - 1);
+    const float f = static_cast<float>(at - static_cast<double>(first));
+    const Vector3 a = history_[item.history + static_cast<size_t>(first) % kSamples];
+    const Vector3 b = history_[item.history + static_cast<size_t>(next) % kSamples];
+    center = a + (b - a) * f;
+    return true;
 }
 
 void BotPlanner::Predict(const Item& item, float t, Vector3& center, Vector3& extents) const {
@@ -101,6 +140,14 @@ void BotPlanner::Predict(const Item& item, float t, Vector3& center, Vector3& ex
         center = item.center;
         extents = item.extents;
         return;
+    }
+    if (item.period > 0.0) {
+        // On its beat: where it was a whole number of swings before the time ahead.
+        const double back = item.period * std::ceil(std::max(static_cast<double>(t), 1e-3) / item.period) - t;
+        if (Recall(item, back, center)) {
+            extents = item.widest + Vector3{kBeatMargin, kBeatMargin, kBeatMargin};
+            return;
+        }
     }
     const Vector3 ahead = item.center + item.velocity * t;
     center = {range.x > 0.05f ? Bounce(ahead.x, item.lowest.x, item.highest.x) : ahead.x,

@@ -15,9 +15,12 @@ class SceneManager;
 // The bot's eyes on the track: the pickups, portal gates and obstacles of the level as their
 // colliders show them, and where the runner should be heading sideways next.
 //
-// Every frame it reads each object's world box and keeps how fast it moves and over which range
-// it has been seen to move, so that a moving obstacle's box can be projected ahead (straight on,
-// bouncing back inside the range it sweeps, with a margin that grows with the time ahead). The
+// Every frame it reads each object's world box and keeps how fast it moves, over which range it
+// has been seen to move and, for a moving obstacle, where it was over the last seconds. Track
+// obstacles swing to and fro on a fixed beat: once an obstacle has been seen to turn back three
+// times, its beat is known and its place ahead is where it was one beat earlier. Until then it is
+// projected straight on, bouncing back inside the range it sweeps, with a margin that grows with
+// the time ahead. The
 // plan is a shortest path over a grid of lanes across the track and short time steps ahead: an
 // obstacle box the runner's capsule would touch costs a lot, a gain of the runner's power (or of
 // either power while it has none) pays, a gain of the other power costs, and moving sideways
@@ -65,6 +68,12 @@ private:
         engine::Vector3 widest;           // largest half-size seen (a spinning blade's reach)
         bool seen = false;
         bool live = false;  // active and in the physics world this frame
+        int axis = 0;       // the axis it moves along most
+        int sign = 0;       // of its velocity along that axis, 0 while still
+        std::array<double, 3> turns{};  // times it last turned back, oldest first
+        int turnCount = 0;
+        double period = 0.0;  // seconds of one full swing, 0 while unknown
+        size_t history = 0;   // first of its samples in history_
     };
     static constexpr int kLanes = 29;
     static constexpr int kMaxSteps = 24;
@@ -76,7 +85,16 @@ private:
     void AddCost(int step, float lo, float hi, float cost);
     float LaneX(int lane) const { return laneLeft_ + laneWidth_ * static_cast<float>(lane); }
 
+    // Where a moving obstacle was `secondsAgo` ago (within the samples kept), or false.
+    bool Recall(const Item& item, double secondsAgo, engine::Vector3& center) const;
+
+    static constexpr double kSampleStep = 1.0 / 30.0;  // seconds between kept positions
+    static constexpr size_t kSamples = 256;            // positions kept per obstacle (8.5 s)
+
     std::vector<Item> items_;
+    std::vector<engine::Vector3> history_;  // kSamples per obstacle, a ring on the sample clock
+    double time_ = 0.0;                     // scaled seconds observed since the scan
+    long long samplesTaken_ = 0;
     float trackLeft_ = -4.0f, trackRight_ = 4.0f;  // walkable x range (ground boxes)
     float laneLeft_ = -3.5f, laneWidth_ = 0.25f;
     std::array<float, kLanes*(kMaxSteps + 1)> cost_{};
