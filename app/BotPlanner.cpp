@@ -7,12 +7,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 using engine::Vector3;
 
 constexpr float kObstacleCost = 400.0f;  // per plan step spent touching an obstacle
+constexpr float kMarginCost = 30.0f;     // per plan step spent within the margin kept round one
+constexpr float kContact = 0.05f;        // units added to the runner's radius for a touch
 constexpr float kPickupValue = 1.0f;
 constexpr float kPortalValue = 2.5f;     // a portal gives two and a half pickups' worth
 constexpr float kBadGainFactor = 1.5f;   // a gain of the other power costs more than a good one pays
@@ -25,6 +29,17 @@ constexpr float kBeatMargin = 0.1f;      // units of doubt about a place recalle
 
 Vector3 MinOf(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 MaxOf(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+// The collider's world box; a spinning sphere's is its own, not its turned cube's.
+engine::Bounds Box(const engine::Collider& collider) {
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
+        const Vector3 scale = collider.GetTransform().LossyScale();
+        const float r = sphere->Radius() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        const Vector3 c = collider.GetTransform().LocalToWorldMatrix().MultiplyPoint3x4(sphere->Center());
+        return {c, {r, r, r}};
+    }
+    return collider.GetBounds();
+}
 
 // Folds a coordinate that ran past [lo, hi] back inside, as a ping-pong motion turns round.
 float Bounce(float p, float lo, float hi) {
@@ -83,7 +98,7 @@ void BotPlanner::Observe(float deltaTime) {
         const engine::Collider* collider = item.collider.Get();
         item.live = collider && collider->IsActiveAndEnabled() && collider->InWorld();
         if (!item.live) continue;
-        const engine::Bounds b = collider->GetBounds();
+        const engine::Bounds b = Box(*collider);
         if (!item.seen) {
             item.seen = true;
             item.lowest = item.highest = b.center;
@@ -201,8 +216,12 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
                 if (c.z + e.z < zLo || c.z - e.z > zHi) continue;
                 if (!gain) {
                     if (c.y + e.y < runner.position.y || c.y - e.y > runner.position.y + runner.height) continue;
-                    const float clear = e.x + runner.radius + sight.obstacleMargin;
-                    AddCost(k, c.x - clear, c.x + clear, kObstacleCost);
+                    // Touching costs dear; coming within the margin costs less, so that a narrow
+                    // gap is still taken when it is the only way.
+                    const float touch = e.x + runner.radius + kContact;
+                    AddCost(k, c.x - touch - sight.obstacleMargin, c.x + touch + sight.obstacleMargin, kMarginCost);
+                    if (c.z + e.z + kContact >= zLo + zAfter && c.z - e.z - kContact <= zHi - zBefore)
+                        AddCost(k, c.x - touch, c.x + touch, kObstacleCost);
                     continue;
                 }
                 if (pass == 0) {
