@@ -151,9 +151,15 @@ void BotPlanner::Predict(const Item& item, float t, Vector3& center, Vector3& ex
     const Vector3 range = item.highest - item.lowest;
     const float speed = item.velocity.Magnitude();
     const bool moving = speed > 0.05f || range.x > 0.05f || range.y > 0.05f || range.z > 0.05f;
-    if (!moving || item.kind != Kind::Obstacle) {
+    if (item.kind != Kind::Obstacle) {
         center = item.center;
         extents = item.extents;
+        return;
+    }
+    if (!moving) {
+        // A blade spinning in place reaches as far as it ever has.
+        center = item.center;
+        extents = item.widest;
         return;
     }
     if (item.period > 0.0) {
