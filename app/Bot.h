@@ -29,7 +29,7 @@ class SceneObject;
 // After each frame it looks at the scene and queues the finger's moves for the next frame, as a
 // person reacts to the frame on the screen. A good player looks a second ahead, keeps clear of
 // obstacles and taps about eight times a second in the finale; a poor one reacts 0.4 s late,
-// looks half as far, aims loosely (its aim wanders, its drags overshoot) and taps slower.
+// looks less far ahead, aims loosely (its aim wanders, its drags overshoot) and taps slower.
 class Bot final : public engine::EngineSystem {
 public:
     enum class Skill { Good, Poor };

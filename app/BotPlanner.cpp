@@ -22,10 +22,10 @@ constexpr float kPortalValue = 2.5f;     // a portal gives two and a half pickup
 constexpr float kBadGainFactor = 1.5f;   // a gain of the other power costs more than a good one pays
 constexpr float kMoveCost = 0.03f;       // per unit moved sideways
 constexpr float kCentreCost = 0.004f;    // per unit off the track's middle, per step
-constexpr float kLineUp = 0.15f;        // seconds before a gain the runner is to be in line with it
-constexpr float kUncertainty = 0.35f;
-constexpr float kTurnSpeed = 0.2f;       // units per second below which a swing is not taken to have turned
-constexpr float kBeatMargin = 0.1f;      // units of doubt about a place recalled from the last swing    // margin per unit a moving obstacle could travel in the time ahead
+constexpr float kLineUp = 0.15f;         // seconds before a gain the runner is to be in line with it
+constexpr float kUncertainty = 0.35f;    // margin per unit a moving obstacle could travel in the time ahead
+constexpr float kTurnSpeed = 0.2f;       // units per second below which a swing has not turned back
+constexpr float kBeatMargin = 0.1f;      // units of doubt about a place recalled from the last swing
 
 Vector3 MinOf(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 MaxOf(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
@@ -234,7 +234,8 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
                     ++touching;
                     continue;
                 }
-                const float worth = (item.kind == Kind::Portal ? kPortalValue : kPickupValue) / static_cast<float>(touching);
+                const float worth =
+                    (item.kind == Kind::Portal ? kPortalValue : kPickupValue) / static_cast<float>(touching);
                 if (good) {
                     // Worth most through the middle, where a late swerve still takes it.
                     const float half = std::max(0.05f, e.x + runner.radius - 0.15f);
@@ -289,13 +290,17 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
     std::array<int, kMaxSteps + 1> path{};
     path[1] = first;
     const int aimSteps = std::clamp(static_cast<int>(std::lround(sight.aimAhead / kStep)), 1, steps);
-    for (int k = 1; k < aimSteps; ++k) path[static_cast<size_t>(k + 1)] = next_[static_cast<size_t>(k * kLanes + path[static_cast<size_t>(k)])];
+    for (int k = 1; k < aimSteps; ++k) {
+        const int lane = path[static_cast<size_t>(k)];
+        path[static_cast<size_t>(k + 1)] = next_[static_cast<size_t>(k * kLanes + lane)];
+    }
     // Aim as far along the way as a straight line there costs no more than the way itself (it
     // cuts no corner of an obstacle or of a gain to be left).
     for (int aim = aimSteps; aim > 1; --aim) {
         bool clear = true;
         for (int k = 1; k <= aim && clear; ++k) {
-            const float along = x + (LaneX(path[static_cast<size_t>(aim)]) - x) * static_cast<float>(k) / static_cast<float>(aim);
+            const float share = static_cast<float>(k) / static_cast<float>(aim);
+            const float along = x + (LaneX(path[static_cast<size_t>(aim)]) - x) * share;
             const int near = std::clamp(static_cast<int>(std::lround((along - laneLeft_) / laneWidth_)), 0, kLanes - 1);
             clear = cost_[static_cast<size_t>(k * kLanes + near)] <=
                     cost_[static_cast<size_t>(k * kLanes + path[static_cast<size_t>(k)])] + 0.05f;

@@ -26,7 +26,8 @@ struct RunResult {
 
 // Runs the game with the bot; a frame cap keeps a stuck run from hanging the test.
 RunResult RunBot(const std::string& arguments) {
-    const std::string command = std::string(ELEMENT_RUN_BINARY) + " --headless --frames 60000 " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string(ELEMENT_RUN_BINARY) + " --headless --frames 60000 " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer{};

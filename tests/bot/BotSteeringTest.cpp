@@ -41,7 +41,8 @@ struct Watch {
 class BotSteeringTest : public testing_support::HeadlessFixture {
 protected:
     void Launch(const std::vector<Placement>& course, Bot::Skill skill, std::uint64_t seed) {
-        content_ = std::make_unique<bot_testing::ScratchContent>(std::vector<std::string>{bot_testing::ScratchLevel(course)});
+        const std::vector<std::string> levels{bot_testing::ScratchLevel(course)};
+        content_ = std::make_unique<bot_testing::ScratchContent>(levels);
         SetContentRoot(content_->Path());
         Scenes().LoadBuildList();
         Scenes().LoadSceneNow(0);
