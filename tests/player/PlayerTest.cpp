@@ -171,8 +171,11 @@ TEST_F(PlayerTest, AnObstacleEndsTheLevelThenHidesTheBarsAndDropsTheBodyInTheSam
     EXPECT_TRUE(ragdoll->isRagdollEnabled);
     EXPECT_TRUE(GameC::Instance()->GameOver());
 
-    // The run stops: the body falls where it was instead of running on.
+    // The run stops at the next physics step: the body falls where it was instead of running on
+    // (a running step is 12 x 0.02 = 0.24 units).
     const float z = runner->GetTransform().Position().z;
+    Step(1, 0.02f);
+    EXPECT_LT(std::abs(runner->GetTransform().Position().z - z), 0.1f);
     StepSeconds(1.5f);
     const Vector3 head = Bone("Hips/Spine/Head").GetTransform().Position();
     EXPECT_LT(head.y, 0.7f) << "the head has fallen";

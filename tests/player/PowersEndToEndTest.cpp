@@ -145,4 +145,67 @@ TEST_F(PowersEndToEndTest, RunningIntoTheBladeLosesTheLevel) {
     EXPECT_EQ(ends.size(), 1u) << "the blade sweeping over the body is no second loss";
 }
 
+// A careful player: keeps to the lane the level's pickups call for and, before each moving
+// obstacle, takes the side of the track it will not be on when the runner gets there.
+TEST_F(PowersEndToEndTest, EveryLevelHasASafePathThatFinishesWithAFullBar) {
+    struct Lane {
+        float fromZ, x;
+    };
+    struct Dodge {
+        const char* obstacle;  // the obstacle's root object
+        const char* part;      // path of its moving part below the root
+        float decideZ, passZ;
+    };
+    struct Case {
+        int level;
+        float finish;
+        std::vector<Lane> lanes;
+        std::vector<Dodge> dodges;
+        PowerType power;
+    };
+    const Case cases[] = {
+        {1, 118, {{0, 0}, {30, 2.5f}, {48, -2.2f}, {90, -2.5f}}, {}, PowerType::Fire},
+        {2, 128, {{0, 0}, {28, 2.5f}, {58, 0}, {74, 2.5f}, {100, 3.4f}}, {}, PowerType::Water},
+        {3, 148, {{0, 0}, {28, -2.2f}, {66, 2.5f}, {90, 0}, {118, 0}, {132, -3.0f}},
+         {{"Blade Obstacle", "Blade", 44, 62}, {"Pendulum Obstacle", "Pivot/Bob", 98, 112}}, PowerType::Fire},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        if (c.level > 1) PlayLevel(c.level);
+        ends.clear();
+        Tap();
+        auto* input = engine::Input::System();
+        input->PressPointer(pointer);
+        float dodgeX = 0;
+        float lastPartX = 0;
+        for (int frame = 0; frame < 1200 && Z() < c.finish + 1 && ends.empty(); ++frame) {
+            float target = 0;
+            for (const Lane& lane : c.lanes)
+                if (Z() >= lane.fromZ) target = lane.x;
+            for (const Dodge& d : c.dodges) {
+                if (Z() < d.decideZ - 1 || Z() > d.passZ) continue;
+                const float partX = Find(d.obstacle)->GetTransform().Find(d.part)->Position().x;
+                if (Z() < d.decideZ) {
+                    // Where the part will be on arrival, from its motion over the last frame.
+                    const float seconds = (d.passZ - 2 - Z()) / 12.0f;
+                    const float ahead = partX + (partX - lastPartX) * 60.0f * seconds;
+                    dodgeX = ahead > 0 ? -3.3f : 3.3f;
+                }
+                lastPartX = partX;
+                target = dodgeX;
+            }
+            const float step = std::abs(target - X()) < 0.15f ? 0.0f : target > X() ? 4.0f : -4.0f;
+            pointer.x += step;
+            input->MovePointer(pointer);
+            Step();
+        }
+        input->ReleasePointer(pointer);
+        StepSeconds(1.0f);
+        EXPECT_TRUE(ends.empty()) << "lost at z " << Z();
+        EXPECT_NEAR(Z(), c.finish + 2, 1e-3f) << "on the finish point";
+        EXPECT_EQ(player->CurrentPower(), c.power);
+        EXPECT_EQ(FinaleController::Instance()->LevelPower(), 1.0f);
+    }
+}
+
 }  // namespace
