@@ -49,7 +49,9 @@ void FinaleController::Update() {
 
 // The engine reports at most one press of the primary pointer per frame.
 void FinaleController::UserTap() {
-    if (engine::Input::GetMouseButtonDown(0)) SetHitPower(hitPower + tapPower);
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    SetHitPower(hitPower + tapPower);
+    OnTap.Raise();
 }
 
 void FinaleController::PowerDecrease() { SetHitPower(hitPower - powerDecreaseSpeed * engine::Time::DeltaTime()); }

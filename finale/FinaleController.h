@@ -22,6 +22,8 @@ public:
     engine::Event<> OnStopFinale;
     // Every frame of the tap window, with the new hit power (0..1).
     engine::Event<float> OnHitPowerUpdate;
+    // A tap of the tap window has counted (at most one a frame), before the frame's drain.
+    engine::Event<> OnTap;
 
     // Opens the tap window with powerLevel (0..1) as the level power; ignored unless the finale
     // of the current level has not started yet.

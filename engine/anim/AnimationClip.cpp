@@ -77,13 +77,32 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, const std::string& l
                 }
                 clip.tracks_.push_back(std::move(track));
             }
+        } else if (key == "events") {
+            if (!it->is_array()) Fail(label + ": field 'events'", "expected an array");
+            for (size_t i = 0; i < it->size(); ++i) {
+                const auto& e = (*it)[i];
+                const std::string where = label + ": event " + std::to_string(i);
+                if (!e.is_object() || e.size() != 2 || !e.contains("time") || !e["time"].is_number() ||
+                    !e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
+                    Fail(where, "expected {\"time\": seconds, \"function\": \"MethodName\"}, got " + e.dump());
+                const float time = e["time"].get<float>();
+                if (!std::isfinite(time) || time < 0) Fail(where, "the time must be finite and not negative");
+                clip.events_.push_back({time, e["function"].get<std::string>()});
+            }
+            std::stable_sort(clip.events_.begin(), clip.events_.end(),
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
         } else {
-            Fail(label + ": field '" + key + "'", "unknown clip member (length, loop, tracks)");
+            Fail(label + ": field '" + key + "'", "unknown clip member (length, loop, tracks, events)");
         }
     }
     if (!hasLength)
         for (const Track& t : clip.tracks_)
             clip.length_ = std::max({clip.length_, LastTime(t.position), LastTime(t.rotation), LastTime(t.scale)});
+    if (!clip.events_.empty()) {
+        if (!hasLength) clip.length_ = std::max(clip.length_, clip.events_.back().time);
+        if (clip.events_.back().time > clip.length_)
+            Fail(label + ": field 'events'", "an event lies beyond the clip's length");
+    }
     return clip;
 }
 

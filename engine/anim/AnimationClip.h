@@ -15,8 +15,11 @@ namespace engine {
 // (rotations along the shortest arc). File form:
 //   {"length": 1.0, "loop": true, "tracks": [{"path": "Body",
 //     "position": [[time, x, y, z], ...], "rotation": [[time, ex, ey, ez], ...] (Euler degrees),
-//     "scale": [[time, x, y, z], ...]}]}
-// "length" defaults to the time of the last key, "loop" to true.
+//     "scale": [[time, x, y, z], ...]}],
+//    "events": [{"time": 0.4, "function": "OnePunch"}]}
+// "length" defaults to the time of the last key, "loop" to true. An event calls the method of that
+// name (listed with ENGINE_METHODS, without a parameter) on every component of the animator's
+// object that has one, when the clip's playback passes its time.
 class AnimationClip {
 public:
     struct VectorKey {
@@ -26,6 +29,10 @@ public:
     struct RotationKey {
         float time;
         Quaternion value;
+    };
+    struct Event {
+        float time;
+        std::string function;
     };
     struct Track {
         std::string path;
@@ -40,6 +47,8 @@ public:
     float Length() const { return length_; }
     bool Loops() const { return loop_; }
     const std::vector<Track>& Tracks() const { return tracks_; }
+    // In time order.
+    const std::vector<Event>& Events() const { return events_; }
 
     // The clip time for `seconds` since the state began: wrapped when looping, else held at the end.
     float ClipTime(float seconds) const;
@@ -50,6 +59,7 @@ private:
     float length_ = 0;
     bool loop_ = true;
     std::vector<Track> tracks_;
+    std::vector<Event> events_;
 };
 
 }  // namespace engine

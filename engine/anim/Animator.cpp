@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include <cmath>
+
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -33,6 +35,7 @@ void Animator::Setup() {
     fadeFrom_.clear();
     fading_ = false;
     stateTime_ = 0;
+    eventsUpTo_ = -1;
     if (!controller) return;
     for (const auto& p : controller->Parameters()) values_.push_back(p.defaultValue);
     for (const std::string& path : controller->Paths()) {
@@ -108,6 +111,7 @@ void Animator::Play(std::string_view statePath) {
     }
     state_ = index;
     stateTime_ = 0;
+    eventsUpTo_ = -1;
     fading_ = false;
 }
 
@@ -168,19 +172,54 @@ void Animator::StartTransition(const AnimatorController::Transition& t) {
             fadeFrom_[i] = {target->LocalPosition(), target->LocalRotation(), target->LocalScale()};
     state_ = t.to;
     stateTime_ = 0;
+    eventsUpTo_ = -1;
     fading_ = t.duration > 0;
     fadeElapsed_ = 0;
     fadeDuration_ = t.duration;
 }
 
-void Animator::Advance(float deltaTime) {
+void Animator::Advance(float deltaTime, std::vector<FiredEvent>& fired) {
     EnsureSetUp();
     if (!controller) return;
     if (!fading_) TryTransitions();
     stateTime_ += deltaTime * controller->States()[static_cast<size_t>(state_)].speed;
     if (fading_) fadeElapsed_ += deltaTime;
     ApplyPose();
+    CollectEvents(eventsUpTo_, stateTime_, fired);
+    eventsUpTo_ = stateTime_;
     if (fading_ && fadeElapsed_ >= fadeDuration_) fading_ = false;
+}
+
+// Events whose time lies in (from, to] of the state's playback; a looping clip's events come
+// round once per loop.
+void Animator::CollectEvents(float from, float to, std::vector<FiredEvent>& fired) {
+    const auto& clip = controller->States()[static_cast<size_t>(state_)].clip;
+    if (!clip || clip->Events().empty() || to <= from) return;
+    const auto& events = clip->Events();
+    const float length = clip->Length();
+    const bool loops = clip->Loops() && length > 0;
+    for (float base = loops && from > 0 ? std::floor(from / length) * length : 0.0f; base <= to; base += length) {
+        for (size_t i = 0; i < events.size(); ++i) {
+            const float time = base + events[i].time;
+            if (time > from && time <= to) fired.push_back({Ref<Animator>(this), clip, i});
+        }
+        if (!loops) break;
+    }
+}
+
+void Animator::SendEvent(const AnimationClip::Event& event) {
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    bool received = false;
+    for (size_t i = 0; i < Owner().ComponentCount(); ++i) {
+        Component& c = Owner().ComponentAt(i);
+        const ComponentType* type = registry.TypeOf(c);
+        const MethodInfo* method = type ? type->FindMethod(event.function) : nullptr;
+        if (!method || method->argument) continue;
+        method->call(c, nullptr);
+        received = true;
+    }
+    if (!received)
+        Log::Warning("Animator: the clip event '" + event.function + "' has no receiver on '" + Owner().Name() + "'", this);
 }
 
 void Animator::ApplyPose() {

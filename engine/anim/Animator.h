@@ -36,8 +36,16 @@ public:
     // Seconds of the current state's clip played, over its length (grows past 1 when looping).
     float NormalizedTime() const;
 
-    // Advances by `deltaTime` seconds: transitions, then the pose. The engine calls it each frame.
-    void Advance(float deltaTime);
+    // Advances by `deltaTime` seconds: transitions, then the pose. The engine calls it each
+    // frame. Clip events passed are appended to `fired` for the engine to call afterwards.
+    struct FiredEvent {
+        Ref<Animator> animator;
+        std::shared_ptr<const AnimationClip> clip;
+        size_t event;
+    };
+    void Advance(float deltaTime, std::vector<FiredEvent>& fired);
+    // Calls a fired clip event's method on the components of this object that have it.
+    void SendEvent(const AnimationClip::Event& event);
 
     void Awake() override;
     void OnEnable() override;
@@ -61,6 +69,7 @@ private:
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     void StartTransition(const AnimatorController::Transition& t);
     void ApplyPose();
+    void CollectEvents(float from, float to, std::vector<FiredEvent>& fired);
 
     const AnimatorController* setUpFor_ = nullptr;
     std::vector<float> values_;
@@ -68,6 +77,7 @@ private:
     std::vector<Pose> fadeFrom_;           // per controller path: the pose when the cross-fade began
     int state_ = 0;
     float stateTime_ = 0;
+    float eventsUpTo_ = -1;  // state time whose clip events have fired; -1 on entering a state
     bool fading_ = false;
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -10,7 +11,8 @@ class Animator;
 class Runtime;
 
 // Advances every enabled animator once a frame, after the routines and before LateUpdate, so
-// that parameters set in Update take effect in the same frame.
+// that parameters set in Update take effect in the same frame. Clip events passed in the frame
+// are called once every animator has advanced, in the order they were passed.
 class AnimatorSystem : public EngineSystem {
 public:
     explicit AnimatorSystem(Runtime&) {}
@@ -23,6 +25,7 @@ public:
 
 private:
     std::vector<Animator*> animators_;
+    std::vector<Animator::FiredEvent> fired_;
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ void ParticleSystem::PlaySelf() {
     time_ = 0;
     emitAccumulator_ = 0;
     // Bursts at time 0 go off with the first step; Simulate takes [0, dt).
+    onPlay_.Raise();
 }
 
 void ParticleSystem::Play(bool withChildren) {

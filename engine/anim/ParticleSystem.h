@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/anim/Particle.h"
 #include "engine/anim/ParticleValues.h"
+#include "engine/core/Event.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Random.h"
@@ -62,6 +63,9 @@ public:
     bool IsEmitting() const { return emitting_; }
     // Playing, or particles still alive.
     bool IsAlive() const { return playing_ || count_ > 0; }
+    // Raised each time the system starts playing: by Play (of it or of a parent) or by its
+    // activation with playOnAwake. A Play while already playing and emitting raises nothing.
+    Event<>& OnPlay() { return onPlay_; }
     int ParticleCount() const { return count_; }
     // Seconds into the current cycle.
     float CycleTime() const { return time_; }
@@ -98,6 +102,7 @@ private:
     float time_ = 0;
     float emitAccumulator_ = 0;
     Random random_;
+    Event<> onPlay_;
 };
 
 }  // namespace engine

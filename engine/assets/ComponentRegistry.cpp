@@ -10,6 +10,22 @@ const FieldInfo* ComponentType::FindField(std::string_view field) const {
     return nullptr;
 }
 
+// Every component can be switched on and off by name, as a designer's binding often needs.
+const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
+    for (const MethodInfo& m : methods)
+        if (m.name == method) return &m;
+    static const MethodInfo kShared[] = {
+        {"Enable", nullptr, nullptr, [](Component& c, SceneObject*) { c.SetEnabled(true); }},
+        {"Disable", nullptr, nullptr, [](Component& c, SceneObject*) { c.SetEnabled(false); }}};
+    for (const MethodInfo& m : kShared)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
+void LogMissingMethodArgument(const Component& c, const char* method) {
+    Log::Warning(std::string(c.TypeName()) + "." + method + " was not called: the object passed to it is gone", &c);
+}
+
 Component* ComponentType::AddTo(SceneObject& object) const { return object.Attach(create(), hooks, *info); }
 
 ComponentRegistry& ComponentRegistry::Instance() {
@@ -37,6 +53,8 @@ const ComponentType* ComponentRegistry::Find(const std::type_info& type) const {
     auto it = byType_.find(std::type_index(type));
     return it == byType_.end() ? nullptr : it->second;
 }
+
+const ComponentType* ComponentRegistry::TypeOf(const Component& component) const { return Find(typeid(component)); }
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> names;

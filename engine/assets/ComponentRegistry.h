@@ -20,6 +20,15 @@ struct FieldInfo {
     std::function<void(const Component&, Component&, const RemapTable&)> copy;
 };
 
+// A method of a component type that content can name (trigger and animation bindings). It takes
+// no argument, or one component, passed from an object that the binding names.
+struct MethodInfo {
+    std::string name;
+    const std::type_info* argument = nullptr;  // the parameter's component type; null for none
+    bool (*accepts)(const SceneObject& argument) = nullptr;  // whether an object can be passed
+    std::function<void(Component&, SceneObject* argument)> call;
+};
+
 template <class T>
 class FieldList {
 public:
@@ -42,14 +51,52 @@ private:
     std::vector<FieldInfo>& fields_;
 };
 
+void LogMissingMethodArgument(const Component& c, const char* method);
+
+template <class T>
+class MethodList {
+public:
+    explicit MethodList(std::vector<MethodInfo>& methods) : methods_(methods) {}
+    template <class C>
+    MethodList& Add(const char* name, void (C::*member)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        methods_.push_back(MethodInfo{name, nullptr, nullptr, [member](Component& c, SceneObject*) {
+                                          (static_cast<T&>(c).*member)();
+                                      }});
+        return *this;
+    }
+    // A method taking a component: the argument object's first component of that type is passed.
+    template <class C, class A>
+    MethodList& Add(const char* name, void (C::*member)(A*)) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Component, A>);
+        methods_.push_back(MethodInfo{name, &typeid(A), [](const SceneObject& o) { return o.GetComponent<A>() != nullptr; }, [member, name](Component& c, SceneObject* argument) {
+                                          A* a = argument ? argument->GetComponent<A>() : nullptr;
+                                          if (!a) return LogMissingMethodArgument(c, name);
+                                          (static_cast<T&>(c).*member)(a);
+                                      }});
+        return *this;
+    }
+    // A static operation of the type, called through any of its components.
+    MethodList& Add(const char* name, void (*function)()) {
+        methods_.push_back(MethodInfo{name, nullptr, nullptr, [function](Component&, SceneObject*) { function(); }});
+        return *this;
+    }
+
+private:
+    std::vector<MethodInfo>& methods_;
+};
+
 struct ComponentType {
     std::string name;
     const std::type_info* info;
     uint8_t hooks;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
 
     const FieldInfo* FindField(std::string_view field) const;
+    // A listed method, or one every component has: "Enable" and "Disable" (its enabled flag).
+    const MethodInfo* FindMethod(std::string_view method) const;
     // A new, default-constructed component of this type on `object`.
     Component* AddTo(SceneObject& object) const;
 };
@@ -62,10 +109,14 @@ public:
     template <class T>
     bool Register(const char* name) {
         ComponentType type{name, &typeid(T), Component::HooksOf<T>(),
-                           [] { return std::unique_ptr<Component>(new T()); }, {}};
+                           [] { return std::unique_ptr<Component>(new T()); }, {}, {}};
         if constexpr (requires(FieldList<T>& list) { T::DescribeFields(list); }) {
             FieldList<T> list(type.fields);
             T::DescribeFields(list);
+        }
+        if constexpr (requires(MethodList<T>& list) { T::DescribeMethods(list); }) {
+            MethodList<T> list(type.methods);
+            T::DescribeMethods(list);
         }
         Add(std::move(type));
         return true;
@@ -73,6 +124,8 @@ public:
 
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(const std::type_info& type) const;
+    // The registered type of a component (its most derived registered type), or null.
+    const ComponentType* TypeOf(const Component& component) const;
     std::vector<std::string> Names() const;
 
 private:
@@ -102,6 +155,18 @@ public:                                                \
     static void DescribeFields(List& list) {           \
         Base::DescribeFields(list);                    \
         ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, Type, __VA_ARGS__) \
+    }
+
+#define ENGINE_METHOD_ENTRY(Type, method) list.Add(#method, &Type::method);
+
+// Inside a component class: lists the methods that trigger and animation bindings may call by
+// name. Each takes no argument or one component pointer; static operations are allowed.
+//   ENGINE_METHODS(PlayerAttack, OnePunch, FadeOut, ResetTime)
+#define ENGINE_METHODS(Type, ...)                      \
+public:                                                \
+    template <class List>                              \
+    static void DescribeMethods(List& list) {          \
+        ENGINE_FOR_EACH(ENGINE_METHOD_ENTRY, Type, __VA_ARGS__) \
     }
 
 // In the component's source file: makes the type known to content files by its name.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -62,10 +63,15 @@ float Input::GetAxisRaw(std::string_view axis) {
     }
     InputSystem* s = System();
     if (!s) return 0.0f;
-    float value = 0.0f;
-    if (s->GetKey(KeyCode::RightArrow) || s->GetKey(KeyCode::D)) value += 1.0f;
-    if (s->GetKey(KeyCode::LeftArrow) || s->GetKey(KeyCode::A)) value -= 1.0f;
-    return value;
+    bool left = s->GetKey(KeyCode::LeftArrow) || s->GetKey(KeyCode::A);
+    bool right = s->GetKey(KeyCode::RightArrow) || s->GetKey(KeyCode::D);
+    const float middle = static_cast<float>(Screen::Width()) * 0.5f;
+    for (int i = 0; i < s->TouchCount(); ++i) {
+        const Touch& touch = s->GetTouch(i);
+        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
+        (touch.position.x < middle ? left : right) = true;
+    }
+    return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
 }
 
 }  // namespace engine

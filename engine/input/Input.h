@@ -37,8 +37,9 @@ public:
     // Text typed in this frame (UTF-8 as the platform delivered it).
     static std::string_view InputString();
 
-    // "Horizontal": -1 while only Left/A is held, 1 while only Right/D is held, else 0.
-    // Unknown axis names log an error and read 0.
+    // "Horizontal": -1 while only left is held, 1 while only right is held, else 0. Left is
+    // Left/A or a finger (or the pressed mouse) on the left half of the screen; right is
+    // Right/D or one on the right half. Unknown axis names log an error and read 0.
     static float GetAxisRaw(std::string_view axis);
 
     // The running engine's input system, for injection; null without a runtime.

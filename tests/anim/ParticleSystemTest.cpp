@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,33 @@ TEST_F(ParticleSystemTest, DeactivatingClearsAndReactivatingPlaysOnAwakeAgain) {
     EXPECT_FALSE(child->IsPlaying());
     object.SetActive(true);
     EXPECT_TRUE(child->IsPlaying());
+}
+
+// The start notice: each time a system starts, by its own Play, a parent's Play or its
+// activation with playOnAwake; not for a Play while it plays, and again after a stop.
+TEST_F(ParticleSystemTest, EverySystemAnnouncesEachStart) {
+    int fxStarts = 0, childStarts = 0;
+    fx->OnPlay().Subscribe([&] { ++fxStarts; });
+    child->OnPlay().Subscribe([&] { ++childStarts; });
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int fx, child;  // starts seen so far
+    };
+    const Case cases[] = {
+        {"play alone", [&] { fx->Play(false); }, 1, 0},
+        {"play again while playing", [&] { fx->Play(true); }, 1, 1},
+        {"stop, then play", [&] { fx->Stop(true); fx->Play(true); }, 2, 2},
+        {"deactivate and activate without playOnAwake", [&] { fx->Owner().SetActive(false); fx->Owner().SetActive(true); }, 2, 2},
+        {"activate with playOnAwake", [&] { child->playOnAwake = true; child->Owner().SetActive(false); child->Owner().SetActive(true); }, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        Step();
+        EXPECT_EQ(fxStarts, c.fx);
+        EXPECT_EQ(childStarts, c.child);
+    }
 }
 
 }  // namespace

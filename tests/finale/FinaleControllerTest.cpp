@@ -103,6 +103,25 @@ TEST_F(FinaleControllerTest, SeveralTapsInOneFrameCountOnce) {
     EXPECT_NEAR(Finale().HitPower(), 0.3f - 2 * 0.3f * kDt, 1e-6f);
 }
 
+// Tap notices come for the taps that add hit power: one per frame at most, none outside the
+// window; a listener sees the tap's power before the frame's drain.
+TEST_F(FinaleControllerTest, TapNoticesComeOnlyForTapsThatCount) {
+    std::vector<float> heard;
+    Finale().OnTap.Subscribe([&] { heard.push_back(Finale().HitPower()); });
+    Frame(1);
+    EXPECT_TRUE(heard.empty()) << "before the finale";
+    Finale().StartFinale(1.0f);
+    Frame(3);
+    Frame(0);
+    Frame(1);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FLOAT_EQ(heard[0], 0.15f);
+    EXPECT_NEAR(heard[1], 0.3f - 2 * 0.3f * kDt, 1e-6f);
+    StepSeconds(2.0f, kDt);
+    Frame(1);
+    EXPECT_EQ(heard.size(), 2u) << "after the window closed";
+}
+
 TEST_F(FinaleControllerTest, ASecondStartInTheSameLevelIsIgnoredWhileTappingAndAfterTheStop) {
     int starts = 0, stops = 0;
     Finale().OnStartFinale.Subscribe([&] { ++starts; });

@@ -133,4 +133,46 @@ TEST_F(InputTest, KeysAndTheRawHorizontalAxis) {
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
 }
 
+// On a touch screen the horizontal axis is held by a finger on either half of the screen
+// (headless screen: 450 pixels wide); a finger that lifts lets go of it in that frame.
+TEST_F(InputTest, FingersOnTheScreenHalvesHoldTheHorizontalAxis) {
+    struct Finger {
+        int id;
+        float x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Finger> fingers;
+        std::vector<KeyCode> keys;
+        float axis;
+    };
+    const Case cases[] = {{"left half", {{1, 40}}, {}, -1},
+                          {"right half", {{1, 410}}, {}, 1},
+                          {"just right of the middle", {{1, 225}}, {}, 1},
+                          {"both halves", {{1, 40}, {2, 410}}, {}, 0},
+                          {"two fingers on the left", {{1, 40}, {2, 200}}, {}, -1},
+                          {"left finger and the D key", {{1, 40}}, {KeyCode::D}, 0},
+                          {"right finger and the D key", {{1, 410}}, {KeyCode::D}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Finger& f : c.fingers) In().QueueTouch(f.id, TouchPhase::Began, {f.x, 300});
+        for (KeyCode k : c.keys) In().PressKey(k);
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.axis) << "touch frame";
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.axis) << "held";
+        for (const Finger& f : c.fingers) In().QueueTouch(f.id, TouchPhase::Ended, {f.x, 300});
+        for (KeyCode k : c.keys) In().ReleaseKey(k);
+        Step();
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f) << "lifted";
+    }
+    // The mouse held down stands in for a finger.
+    In().PressPointer({30, 300});
+    Step();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+    In().ReleasePointer({30, 300});
+    Step();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+}
+
 }  // namespace

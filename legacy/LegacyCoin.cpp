@@ -1,0 +1,14 @@
+#include "legacy/LegacyCoin.h"
+
+#include "engine/physics/Collider.h"
+#include "legacy/UiHandler.h"
+
+ENGINE_REGISTER_COMPONENT(LegacyCoin);
+
+void LegacyCoin::OnTriggerEnter(engine::Collider& other) {
+    if (taken || !other.Owner().CompareTag("Player")) return;
+    taken = true;
+    if (score) score->AddCoins(value);
+    UiHandler::ShowPickUpFeedback(GetTransform().Position(), "coin");
+    Owner().SetActive(false);
+}
