@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "tests/bot/BotFixture.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -76,8 +75,6 @@ std::string WalledLevel() {
                                       {"block", 0, 45}, {"block", 2.5f, 45}});
 }
 
-bool BossToBeat() { return engine::ComponentRegistry::Instance().Find("Boss") != nullptr; }
-
 TEST(BotCommandLineTest, EveryLevelEndIsOneLineAndTheSameSeedPlaysTheSameGame) {
     const bot_testing::ScratchContent content({WalledLevel()});
     for (const char* skill : {"good", "poor"}) {
@@ -101,7 +98,6 @@ TEST(BotCommandLineTest, EveryLevelEndIsOneLineAndTheSameSeedPlaysTheSameGame) {
 }
 
 TEST(BotCommandLineTest, APoorPlayerLosesALevelOfTheGameAndPlaysItAgain) {
-    if (!BossToBeat()) GTEST_SKIP() << "no boss to beat: a level cannot be won yet";
     testing_support::TempDir data;
     const RunResult r = RunBot("--bot poor --levels 6 --seed 1 --data-dir " + data.Path().string());
     EXPECT_EQ(r.status, 0);
@@ -119,7 +115,6 @@ TEST(BotCommandLineTest, APoorPlayerLosesALevelOfTheGameAndPlaysItAgain) {
 }
 
 TEST(BotCommandLineTest, AGoodPlayerWinsLevelAfterLevelFromAFreshRecord) {
-    if (!BossToBeat()) GTEST_SKIP() << "no boss to beat: a level cannot be won yet";
     const int levels = std::min(3, LevelsInBuildList());
     testing_support::TempDir data;
     const RunResult r = RunBot("--bot good --levels " + std::to_string(levels) + " --data-dir " + data.Path().string());
