@@ -148,14 +148,14 @@ bool BotPlanner::Recall(const Item& item, double secondsAgo, Vector3& center) co
 }
 
 void BotPlanner::Predict(const Item& item, float t, Vector3& center, Vector3& extents) const {
-    const Vector3 range = item.highest - item.lowest;
-    const float speed = item.velocity.Magnitude();
-    const bool moving = speed > 0.05f || range.x > 0.05f || range.y > 0.05f || range.z > 0.05f;
     if (item.kind != Kind::Obstacle) {
         center = item.center;
         extents = item.extents;
         return;
     }
+    const Vector3 range = item.highest - item.lowest;
+    const float speed = item.velocity.Magnitude();
+    const bool moving = speed > 0.05f || range.x > 0.05f || range.y > 0.05f || range.z > 0.05f;
     if (!moving) {
         // A blade spinning in place reaches as far as it ever has.
         center = item.center;
