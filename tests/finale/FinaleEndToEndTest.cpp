@@ -1,6 +1,5 @@
 // The whole finale: the dragon's flight, the boss's launch, the wall and the won level.
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,7 +8,6 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/SLS.h"
-#include "game/SceneLevelsProvider.h"
 #include "player/BodyParts.h"
 #include "player/RagdollHandler.h"
 #include "tests/finale/FinaleFixture.h"
@@ -78,51 +76,20 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
 
 namespace {
 
-// The game as it ships, its main scene with every manager, the camera rig and the interface,
-// playing a level of the finish area and a runner stand-in on the finish point, as it stands
-// when its glide ends, with a dragon that flies as the runner's dragons do. The runner's own
-// finish handling is stood in for by opening the finale and showing the dragon.
-const char* kFinishLevel = R"({"objects": [
-  {"id": "finish", "prefab": "prefabs/finish.json"},
-  {"id": "runner", "name": "Runner", "transform": {"position": [0, 0, 2]}},
-  {"id": "dragon", "name": "Dragon", "tag": "Dragon", "parent": "runner", "active": false,
-   "transform": {"position": [0, 3.6, 1.0]}, "components": [
-    {"type": "RigidBody", "mass": 1, "isKinematic": true, "useGravity": false},
-    {"type": "SphereCollider", "isTrigger": true, "radius": 0.7},
-    {"type": "MoveOnEnable", "localTarget": [0, 2.0, 12], "duration": 2.5, "ease": "InCubic"}]}
-]})";
-
+// The game as it ships: its main scene, which loads level 1 by itself, and the runner running
+// straight down the track to the finish, where its own finish handling opens the finale.
 class ShippedFinaleTest : public testing_support::HeadlessFixture {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    // The game's content with the finish level beside its scenes; every level request plays the
-    // finish level again from its file, as element-run --level does.
     void SetUp() override {
-        namespace fs = std::filesystem;
-        const fs::path real = ELEMENT_RUN_CONTENT_DIR;
-        for (const fs::directory_entry& entry : fs::directory_iterator(real))
-            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), content.Path() / entry.path().filename());
-        content.Write("scenes/finish_level.json", kFinishLevel);
-        for (const fs::directory_entry& entry : fs::directory_iterator(real / "scenes"))
-            fs::create_symlink(entry.path(), content.Path() / "scenes" / entry.path().filename());
-        SetContentRoot(content.Path());
         Scenes().LoadBuildList();
         Scenes().LoadSceneNow(0);
-        Scenes().LoadSceneNow("scenes/finish_level.json", engine::LoadSceneMode::Additive);
-        FindComponent<SceneLevelsProvider>("LevelsController")->PlayTestScene();
-        for (int i = 0; i < 120 && !loaded; ++i) {
-            if (GameC* game = GameC::Instance(); game && !subscribed) {
-                game->OnLevelLoaded.Subscribe([this](int) { loaded = true; });
-                game->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
-                subscribed = true;
-            }
-            Step();
-        }
-        ASSERT_TRUE(loaded) << "the finish level did not load";
+        for (int i = 0; i < 120 && !Find("Boss"); ++i) Step();
+        ASSERT_NE(Find("Boss"), nullptr) << "level 1 did not load";
         Step(2);
-        runner = &Find("Runner")->GetTransform();
-        CameraController::Instance()->SetCameraTarget(runner);  // as the runner does on its first frame
+        GameC::Instance()->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
+        FinaleController::Instance()->OnStartFinale.Subscribe([this] { finaleStarted = true; });
     }
     void Tap() {
         engine::Input::System()->PressPointer({360, 900});
@@ -138,10 +105,7 @@ protected:
         return lines;
     }
 
-    testing_support::TempDir content;
-    engine::Transform* runner = nullptr;
-    bool subscribed = false;
-    bool loaded = false;
+    bool finaleStarted = false;
     int wins = 0;
     int losses = 0;
 };
@@ -149,24 +113,20 @@ protected:
 }  // namespace
 
 TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToTheNext) {
-    Tap();  // the start tutorial's tap, which starts the run
-    StepSeconds(0.5f);
-    ASSERT_EQ(runner->Position(), Vector3(0, 0, 2));
-    engine::SceneObject& dragon = runner->Find("Dragon")->Owner();
-
+    Tap();  // the start tutorial's tap starts the run
+    for (int i = 0; i < 60 * 40 && !finaleStarted; ++i) Step(1, kFrame);
+    ASSERT_TRUE(finaleStarted) << "the runner never reached the finish";
+    Boss& boss = *FindComponent<Boss>("Boss");
+    Wall& wall = *FindComponent<Wall>("Wall");
+    const float start = boss.GetTransform().Position().z;
     FinaleController& finale = *FinaleController::Instance();
-    finale.StartFinale(1);
-    dragon.SetActive(true);
     for (int i = 0; i < 7; ++i) Tap();
     EXPECT_GT(finale.HitPower(), 0.9f);
     StepSeconds(2.2f);
     const float power = finale.TotalPower();
-    EXPECT_GT(power, 0.3f);
-    Boss& boss = *FindComponent<Boss>("Boss");
-    Wall& wall = *FindComponent<Wall>("Wall");
-    EXPECT_NEAR(wall.GetTransform().Position().z, 12 + 71 + 406 * power, 1e-3f);
+    EXPECT_NEAR(wall.GetTransform().Position().z, start + 71 + 406 * power, 1e-3f);
     StepSeconds(1.0f + 3 * power + 2.0f);
-    EXPECT_NEAR(boss.GetTransform().Position().z, 12 + 88 + 406 * power, 1e-3f);
+    EXPECT_NEAR(boss.GetTransform().Position().z, start + 88 + 406 * power, 1e-3f);
     EXPECT_TRUE(AllBricksLoose(wall));
     EXPECT_TRUE(boss.ragdoll->isRagdollEnabled);
     EXPECT_EQ(wins, 1);
@@ -176,7 +136,7 @@ TEST_F(ShippedFinaleTest, SevenTapsAndTheDragonBreakTheWallWinTheLevelAndLeadToT
     EXPECT_NE(lines.back().find("complete"), std::string::npos);
     EXPECT_NE(lines.back().find("\"Level_1\""), std::string::npos);
     // The camera followed the boss to its landing place.
-    EXPECT_GT(CameraController::Instance()->cameraFollow->parentObject->Position().z, 12 + 88 + 406 * power - 5);
+    EXPECT_GT(CameraController::Instance()->cameraFollow->parentObject->Position().z, start + 88 + 406 * power - 5);
 
     GameC::Instance()->NextLevel();
     StepSeconds(1);

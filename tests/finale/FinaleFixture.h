@@ -11,13 +11,13 @@
 #include "finale/FinaleController.h"
 #include "finale/Wall.h"
 #include "game/GameC.h"
+#include "player/PlayerFxController.h"
 #include "tests/game/GameFixture.h"
 
 // The game's own finish area with the managers the boss talks to. The main scene's finale does
 // not drain, so ten taps hold the hit power at 1 and the level power alone sets the total power.
-// The level places the finish line at z 0 and a stand-in runner on the finish point, as it
-// stands when its glide ends, carrying a hidden dragon that flies as the runner's dragons do:
-// from 3.6 units above and 1 ahead of the runner to 2 above and 12 ahead, in 2.5 s, easing in.
+// The level places the finish line at z 0 and the game's runner on the finish point, as it
+// stands when its glide ends, with its dragons hidden.
 class FinaleFixture : public GameFixture {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -36,19 +36,12 @@ protected:
         ]})", "main.json");
         LoadScene(R"({"objects": [
           {"id": "finish", "prefab": "prefabs/finish.json"},
-          {"id": "runner", "name": "Runner", "transform": {"position": [0, 0, 2]}},
-          {"id": "dragon", "name": "Dragon", "tag": "Dragon", "parent": "runner", "active": false,
-           "transform": {"position": [0, 3.6, 1.0]}, "components": [
-            {"type": "RigidBody", "mass": 1, "isKinematic": true, "useGravity": false},
-            {"type": "SphereCollider", "isTrigger": true, "radius": 0.7},
-            {"type": "MoveOnEnable", "localTarget": [0, 2.0, 12], "duration": 2.5, "ease": "InCubic"}]}
+          {"id": "runner", "prefab": "prefabs/runner.json", "transform": {"position": [0, 0, 2]}}
         ]})", "level.json");
         Step(3);  // first frames; the game reports the level's start
         boss = FindComponent<Boss>("Boss");
         wall = FindComponent<Wall>("Wall");
         runner = &Find("Runner")->GetTransform();
-        dragon = &runner->Find("Dragon")->Owner();
-        CameraController::Instance()->SetCameraTarget(runner);  // as the runner does on its first frame
         game = GameC::Instance();
         wins = losses = wallHits = 0;
         game->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
@@ -59,7 +52,7 @@ protected:
     // and shows the dragon as the runner does when its glide ends, unless asked not to.
     void StartFinale(float levelPower, bool tap = true, bool showDragon = true) {
         FinaleController::Instance()->StartFinale(levelPower);
-        dragon->SetActive(showDragon);
+        if (showDragon) runner->Owner().GetComponent<PlayerFxController>()->SpawnDragon(PowerType::Fire);
         for (int i = 0; i < 10 && tap; ++i) {
             engine::Input::System()->PressPointer({200, 300});
             engine::Input::System()->ReleasePointer({200, 300});
@@ -73,7 +66,6 @@ protected:
     Boss* boss = nullptr;
     Wall* wall = nullptr;
     engine::Transform* runner = nullptr;
-    engine::SceneObject* dragon = nullptr;
     GameC* game = nullptr;
     int wins = 0;
     int losses = 0;

@@ -21,6 +21,7 @@ protected:
 };
 
 TEST_F(QAConsoleTest, AWholeNumberIsStoredAndItsLevelLoaded) {
+    Patch("levels", "LevelsController", "levelOffset", 0);  // every level repeats
     Start(10);
     WaitForLevel("Level 1");
     struct Case {

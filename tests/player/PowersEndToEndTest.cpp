@@ -86,20 +86,26 @@ TEST_F(PowersEndToEndTest, SteeringThroughFireFillsTheBarAndTheFinishHandsTheFul
     Tap();
     RunTo(2);
     EXPECT_GT(Z(), 0.5f) << "the tap started the run";
-    RunTo(30);  // through the Fire row down the middle
+    RunTo(12);
+    SteerTo(-1.5f);  // into the first Fire row, left of the middle
+    RunTo(30);
     EXPECT_NEAR(Bar("Fire Fill").FillAmount(), 0.5f, 1e-5f);
-    SteerTo(2.5f);  // into the Fire row on the right
-    RunTo(49);
+    SteerTo(-3.0f);  // along the left edge: a Fire row, then the Fire end of a row across
+    RunTo(86);
     EXPECT_EQ(player->CurrentPower(), PowerType::Fire);
     EXPECT_EQ(Bar("Fire Fill").FillAmount(), 1.0f);
     EXPECT_EQ(Bar("Water Fill").FillAmount(), 0.0f);
     EXPECT_EQ(Title().GetText(), "FIRE BREATHING");
     EXPECT_TRUE(BreathObject("Fire Breath").ActiveSelf());
-    SteerTo(-2.0f);  // through the Fire gate and the Fire row on the left
-    RunTo(116);
+    SteerTo(-2.0f);  // through the Fire gate
+    RunTo(134);
+    SteerTo(-3.0f);  // the left edge again, past the Water rows, to a Fire row
+    RunTo(240);
+    SteerTo(3.0f);  // the Fire end of the last row across and the last Fire row
+    RunTo(306);
     EXPECT_EQ(Title().GetText(), "FIRE BREATHING");
     StepSeconds(1.0f);
-    EXPECT_NEAR(Z(), 120.0f, 1e-3f) << "glided to the finish point";
+    EXPECT_NEAR(Z(), 310.0f, 1e-3f) << "glided to the finish point";
     EXPECT_EQ(FinaleController::Instance()->LevelPower(), 1.0f);
     EXPECT_TRUE(Dragon("Fire Dragon").ActiveSelf());
     EXPECT_TRUE(ends.empty()) << "the finish leaves the ending to the finale";
@@ -107,13 +113,13 @@ TEST_F(PowersEndToEndTest, SteeringThroughFireFillsTheBarAndTheFinishHandsTheFul
 
 TEST_F(PowersEndToEndTest, RunningStraightReachesTheFinaleWithWhateverWasCollected) {
     Tap();
-    RunTo(116);
+    RunTo(306);
     const float strength = player->CurrentPowerValue();
     EXPECT_GT(strength, 0.0f);
     EXPECT_LT(strength, 1.0f);
     StepSeconds(1.0f);
     EXPECT_NEAR(X(), 0.0f, 1e-3f);
-    EXPECT_NEAR(Z(), 120.0f, 1e-3f);
+    EXPECT_NEAR(Z(), 310.0f, 1e-3f);
     EXPECT_EQ(FinaleController::Instance()->LevelPower(), strength);
     EXPECT_EQ(FinaleController::Instance()->LevelPower(), player->CurrentPowerValue());
 }
@@ -122,12 +128,12 @@ TEST_F(PowersEndToEndTest, RunningIntoTheBladeLosesTheLevel) {
     PlayLevel(3);
     const size_t reports = Analytics().size();
     Tap();
-    RunTo(50);
-    // Steers at the sliding blade (at z 60) until something happens.
+    RunTo(30);
+    // Steers at the first blade (spinning in the middle at z 46) until something happens.
     const engine::Transform& blade = *Find("Blade Obstacle")->GetTransform().Find("Blade");
     auto* input = engine::Input::System();
     input->PressPointer(pointer);
-    for (int i = 0; i < 200 && ends.empty() && Z() < 64; ++i) {
+    for (int i = 0; i < 200 && ends.empty() && Z() < 50; ++i) {
         Step();
         pointer.x += std::abs(blade.Position().x - X()) < 0.1f ? 0.0f : blade.Position().x > X() ? 4.0f : -4.0f;
         input->MovePointer(pointer);
@@ -140,7 +146,7 @@ TEST_F(PowersEndToEndTest, RunningIntoTheBladeLosesTheLevel) {
     ASSERT_EQ(lines.size(), reports + 1);
     EXPECT_NE(lines.back().find(R"("status":"fail","levels":["Game",)"), std::string::npos) << lines.back();
     EXPECT_FALSE(bars->ActiveSelf());
-    EXPECT_LT(Bone("Hips").GetTransform().Position().z, 64.0f);
+    EXPECT_LT(Bone("Hips").GetTransform().Position().z, 50.0f);
     StepSeconds(2.0f);
     EXPECT_EQ(ends.size(), 1u) << "the blade sweeping over the body is no second loss";
 }
@@ -164,10 +170,15 @@ TEST_F(PowersEndToEndTest, EveryLevelHasASafePathThatFinishesWithAFullBar) {
         PowerType power;
     };
     const Case cases[] = {
-        {1, 118, {{0, 0}, {30, 2.5f}, {48, -2.2f}, {90, -2.5f}}, {}, PowerType::Fire},
-        {2, 128, {{0, 0}, {28, 2.5f}, {58, 0}, {74, 2.5f}, {100, 3.4f}}, {}, PowerType::Water},
-        {3, 148, {{0, 0}, {28, -2.2f}, {66, 2.5f}, {90, 0}, {118, 0}, {132, -3.0f}},
-         {{"Blade Obstacle", "Blade", 44, 62}, {"Pendulum Obstacle", "Pivot/Bob", 98, 112}}, PowerType::Fire},
+        {1, 308, {{0, 0}, {12, -1.5f}, {30, -3}, {86, -2}, {134, -3}, {240, 3}}, {}, PowerType::Fire},
+        {2, 318,
+         {{0, 0}, {26, -3}, {52, 0}, {90, -2}, {118, 1.5f}, {148, -1.5f}, {178, -3}, {206, 0}, {238, 2}, {262, 3},
+          {290, 0}},
+         {}, PowerType::Fire},
+        {3, 338,
+         {{0, 0}, {24, -3}, {50, 1.5f}, {84, -2}, {104, 3}, {140, -3}, {178, -1.5f}, {204, -3}, {232, -2}, {252, 3},
+          {280, 0}},
+         {}, PowerType::Fire},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -178,7 +189,7 @@ TEST_F(PowersEndToEndTest, EveryLevelHasASafePathThatFinishesWithAFullBar) {
         input->PressPointer(pointer);
         float dodgeX = 0;
         float lastPartX = 0;
-        for (int frame = 0; frame < 1200 && Z() < c.finish + 1 && ends.empty(); ++frame) {
+        for (int frame = 0; frame < 2400 && Z() < c.finish + 1 && ends.empty(); ++frame) {
             float target = 0;
             for (const Lane& lane : c.lanes)
                 if (Z() >= lane.fromZ) target = lane.x;

@@ -63,7 +63,7 @@ TEST_F(RunEndToEndTest, TheRunnerWaitsForTheStartThenRunsStraightOnTheGroundTowa
         int level;
         float runTo;  // the finish line, or just before the first obstacle in the middle of the track
     };
-    for (const Case c : {Case{1, 118}, Case{2, 128}, Case{3, 55}}) {
+    for (const Case c : {Case{1, 308}, Case{2, 45}, Case{3, 43}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         if (c.level > 1) PlayLevel(c.level);
         StepSeconds(1.0f);
