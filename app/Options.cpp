@@ -41,6 +41,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     check->excludes(report)->excludes(record)->excludes(replay)->excludes(level)->excludes(scene);
     report->excludes(record)->excludes(replay)->excludes(level);
     replay->excludes(record)->excludes(scene)->excludes(level)->excludes(dataDir);
+    auto* bot = app.add_option("--bot", options.bot, "Let the built-in player play: good or poor")
+        ->check(CLI::IsMember({"good", "poor"}));
+    app.add_option("--seed", options.seed, "Seed of the bot's choices (default 1)")->needs(bot);
+    app.add_option("--levels", options.levels, "With --bot: quit after N level ends, printing a line for each")
+        ->check(CLI::PositiveNumber)
+        ->needs(bot);
+    bot->excludes(check)->excludes(report)->excludes(replay);
     std::string logLevel = "info";
     app.add_option("--log-level", logLevel, "Lowest log level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));

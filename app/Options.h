@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct Options {
     bool report = false;         // print the analytics report of the data folder and stop
     std::string record;          // write the run's input to this file
     std::string replay;          // play the input recorded in this file, without a window
+    std::string bot;             // "good" or "poor": the built-in player plays; empty: nobody does
+    std::uint64_t seed = 1;      // the bot's choices
+    int levels = 0;              // with the bot: quit after this many level ends (0: play on)
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad

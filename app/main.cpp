@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AnalyticsReport.h"
+#include "Bot.h"
 #include "ContentCheck.h"
 #include "Options.h"
 #include "RunRecording.h"
@@ -214,6 +215,16 @@ int main(int argc, char** argv) {
     engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
     if (recorder) input.SetRecorder(recorder.get());
     int exitCode = 0;
+
+    if (!options.bot.empty()) {
+        Bot::Settings bot;
+        bot.skill = options.bot == "poor" ? Bot::Skill::Poor : Bot::Skill::Good;
+        bot.seed = options.seed;
+        bot.levels = options.levels;
+        bot.report = stdout;
+        runtime.GetSystem<Bot>().Play(bot);
+    }
+
     try {
         if (playback) {
             const long frames = options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();

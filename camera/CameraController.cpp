@@ -1,10 +1,6 @@
 #include "camera/CameraController.h"
 
-#include "engine/ui/ClickBinding.h"
-
 ENGINE_REGISTER_COMPONENT(CameraController);
-ENGINE_CLICK_METHOD(CameraController, CameraShake);
-ENGINE_CLICK_METHOD(CameraController, Confetti);
 
 void CameraController::SetCameraTarget(engine::Transform* target) {
     if (cameraFollow) cameraFollow->SetTarget(target);

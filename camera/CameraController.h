@@ -19,6 +19,7 @@ public:
     engine::Event<> Shake;                   // raised by CameraShake(); the shake component listens
 
     ENGINE_FIELDS(CameraController, cameraFollow, cameraShake, cameraFx)
+    ENGINE_METHODS(CameraController, CameraShake, Confetti)
 
     // The rig glides from where it stands towards the new target.
     void SetCameraTarget(engine::Transform* target);

@@ -169,7 +169,9 @@ def boss(objects):
             "startSize": [0.06, 0.14], "startColor": "#FFFFFFD0", "rateOverTime": 160, "shape": "Box",
             "boxSize": [7, 5, 1], "simulationSpace": "Local", "maxParticles": 120,
             "colorOverLifetime": {"alphas": [[0, 0], [1, 0.15], [1, 0.6], [0, 1]]}},
-            {"type": "ParticleRenderer"}]))
+            {"type": "ParticleRenderer"},
+            # the streaks start with the launch, so they carry its whoosh
+            {"type": "FeedbackOnPlay", "cue": {"sound": "launch", "haptic": "Medium"}}]))
 
 
 

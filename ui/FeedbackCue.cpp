@@ -9,7 +9,7 @@ namespace Morvel::UI {
 void FeedbackCue::Play() const {
     if (!sound.empty()) engine::Audio::Get().Play(sound, volume);
     engine::Haptics::Get().Play(haptic);
-    for (const engine::ClickBinding& call : calls) call.Invoke();
+    for (const engine::MethodCall& call : calls) call.Invoke();
 }
 
 }  // namespace Morvel::UI
@@ -31,7 +31,7 @@ void engine::FieldTraits<Morvel::UI::FeedbackCue>::Read(const Json& j, Morvel::U
         } else if (it.key() == "haptic") {
             FieldTraits<HapticStrength>::Read(*it, cue.haptic, ctx);
         } else if (it.key() == "calls") {
-            FieldTraits<std::vector<ClickBinding>>::Read(*it, cue.calls, ctx);
+            FieldTraits<std::vector<MethodCall>>::Read(*it, cue.calls, ctx);
         } else {
             ctx.Fail("unknown cue member '" + it.key() + "' (sound, volume, haptic, calls)");
         }
@@ -40,5 +40,5 @@ void engine::FieldTraits<Morvel::UI::FeedbackCue>::Read(const Json& j, Morvel::U
 }
 
 void engine::FieldTraits<Morvel::UI::FeedbackCue>::Remap(Morvel::UI::FeedbackCue& v, const RemapTable& map) {
-    FieldTraits<std::vector<ClickBinding>>::Remap(v.calls, map);
+    FieldTraits<std::vector<MethodCall>>::Remap(v.calls, map);
 }

@@ -3,20 +3,20 @@
 #include <vector>
 
 #include "engine/assets/FieldTraits.h"
+#include "engine/assets/MethodCall.h"
 #include "engine/services/HapticStrength.h"
-#include "engine/ui/ClickBinding.h"
 
 namespace Morvel::UI {
 
 // What the player hears and feels at one moment of play: a short sound, a haptic tap, and the
 // calls that go with the moment (a confetti burst, a camera shake), all written in content:
 //   {"sound": "wall", "volume": 1, "haptic": "Heavy",
-//    "calls": [{"object": "cameraRig", "component": "CameraController", "method": "Confetti"}]}
+//    "calls": [{"target": "cameraRig", "method": "CameraController.Confetti"}]}
 struct FeedbackCue {
     std::string sound;                                              // a sound of sounds/; "" plays none
     float volume = 1.0f;                                            // 0..1
     engine::HapticStrength haptic = engine::HapticStrength::Light;
-    std::vector<engine::ClickBinding> calls;                        // made in list order, after the sound and the tap
+    std::vector<engine::MethodCall> calls;                          // made in list order, after the sound and the tap
 
     // The sound is unheard while sound is off, the tap goes nowhere while vibration is off; the
     // calls are made either way.

@@ -3,7 +3,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/services/Haptics.h"
-#include "engine/ui/ClickBinding.h"
 #include "game/SLS.h"
 #include "game/SaveLoadSystem.h"
 
@@ -79,10 +78,5 @@ engine::Routine SettingsUI::OpenClose(bool open) {
 }
 
 ENGINE_REGISTER_COMPONENT(SettingsUI);
-ENGINE_CLICK_METHOD(SettingsUI, OnSoundClick);
-ENGINE_CLICK_METHOD(SettingsUI, OnVibrationClick);
-ENGINE_CLICK_METHOD(SettingsUI, OnClickOnSettings);
-ENGINE_CLICK_METHOD(SettingsUI, ShowSettingsButton);
-ENGINE_CLICK_METHOD(SettingsUI, HideSettingsButton);
 
 }  // namespace Morvel::UI

@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::Image> vibration;         // the vibration icon
     ENGINE_FIELDS(SettingsUI, soundOn, soundOff, vibrationOn, vibrationOff, soundButton, vibrationButton, underlayImage,
                   settings, sound, vibration)
+    ENGINE_METHODS(SettingsUI, OnSoundClick, OnVibrationClick, OnClickOnSettings, ShowSettingsButton, HideSettingsButton)
 
     void Init();
     void OnSoundClick();

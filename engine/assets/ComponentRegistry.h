@@ -20,8 +20,8 @@ struct FieldInfo {
     std::function<void(const Component&, Component&, const RemapTable&)> copy;
 };
 
-// A method of a component type that content can name (trigger and animation bindings). It takes
-// no argument, or one component, passed from an object that the binding names.
+// A method of a component type that content can name (button clicks, cues, triggers, clip
+// events). It takes no argument, or one component, passed from an object that the call names.
 struct MethodInfo {
     std::string name;
     const std::type_info* argument = nullptr;  // the parameter's component type; null for none
@@ -159,8 +159,9 @@ public:                                                \
 
 #define ENGINE_METHOD_ENTRY(Type, method) list.Add(#method, &Type::method);
 
-// Inside a component class: lists the methods that trigger and animation bindings may call by
-// name. Each takes no argument or one component pointer; static operations are allowed.
+// Inside a component class: lists the methods that content may call by name (button clicks,
+// cues, triggers, clip events). Each takes no argument or one component pointer; static
+// operations are allowed.
 //   ENGINE_METHODS(PlayerAttack, OnePunch, FadeOut, ResetTime)
 #define ENGINE_METHODS(Type, ...)                      \
 public:                                                \

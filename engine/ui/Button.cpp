@@ -42,7 +42,7 @@ void Button::OnPointerUp(const PointerEventData&) {
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
     if (!clickSound.empty()) Audio::Get().Play(clickSound);
-    for (const ClickBinding& binding : onClick) binding.Invoke();
+    for (const MethodCall& call : onClick) call.Invoke();
     onClick_.Raise();
 }
 

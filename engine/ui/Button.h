@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/assets/ComponentRegistry.h"
 #include <string>
 #include <vector>
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/MethodCall.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
@@ -19,8 +19,8 @@ namespace engine {
 // interactable (its own flag and every canvas group above); the click listeners are then
 // called in the order they subscribed. The target graphic (the object's own graphic by default)
 // is tinted normalColor, pressedColor while held, or disabledColor when not interactable.
-// A click plays clickSound (a sound name, "" for none), calls the bindings of onClick written in
-// content, then the listeners added by code.
+// A click plays clickSound (a sound name, "" for none), makes the calls of onClick written in
+// content, then calls the listeners added by code.
 class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     Event<>& OnClick() { return onClick_; }
@@ -49,7 +49,7 @@ private:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    std::vector<ClickBinding> onClick;
+    std::vector<MethodCall> onClick;  // made in list order on every click
     std::string clickSound;
 
     Event<> onClick_;

@@ -44,9 +44,9 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
             if (crashed == 0 && wallHits > 0) crashed = engine::Time::Now() - start;
         }
         // The wall took its place when the window closed; the strike comes after it, about
-        // 2.2 seconds after the dragon appeared.
+        // 2.5 seconds after the dragon appeared.
         EXPECT_GT(launched, FinaleController::Instance()->finaleTime);
-        EXPECT_NEAR(launched, 2.2, 0.1);
+        EXPECT_NEAR(launched, 2.5, 0.1);
         EXPECT_EQ(wall->GetTransform().Position().z, 12 + 71 + 406 * power);
         EXPECT_EQ(wallHits, 1);
         EXPECT_TRUE(AllBricksLoose(*wall));

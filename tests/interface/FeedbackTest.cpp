@@ -189,7 +189,7 @@ TEST_F(FeedbackTest, TheWallHitBurstsConfettiAndShakesTheCameraThroughTheMainSce
     EXPECT_EQ(Find("Camera")->GetTransform().LocalPosition(), rest);
 }
 
-TEST_F(FeedbackTest, WithoutTheBindingsInTheSceneTheWallHitIsOnlyHeard) {
+TEST_F(FeedbackTest, WithoutTheCallsInTheSceneTheWallHitIsOnlyHeard) {
     Patch("feedback", "GameFeedback", "wallHit", Json::parse(R"({"sound": "wall", "haptic": "Heavy"})"));
     StartQuiet();
     GameC::Instance()->WallHit.Raise();
@@ -209,8 +209,8 @@ TEST_F(FeedbackTest, ABadCueIsALoadErrorNamingFileObjectAndField) {
                          Case{R"({"sound": "tap", "haptic": "Strong"})", "unknown value 'Strong'"},
                          Case{R"({"sound": "tap", "volume": 2})", "volume is from 0 to 1"},
                          Case{R"({"sound": "tap", "pitch": 2})", "unknown cue member 'pitch'"},
-                         Case{R"({"calls": [{"object": "fx", "component": "ParticleSystem", "method": "Play"}]})",
-                              "no method 'Play'"}}) {
+                         Case{R"({"calls": [{"target": "fx", "method": "ParticleSystem.Play"}]})",
+                              "'ParticleSystem.Play' is not a method that content may call"}}) {
         SCOPED_TRACE(c.cue);
         const std::string scene = std::string(R"({"objects": [{"id": "fx", "name": "Fx", "components": [
             {"type": "ParticleSystem"}, {"type": "FeedbackOnPlay", "cue": )") + c.cue + "}]}]}";

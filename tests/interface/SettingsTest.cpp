@@ -126,7 +126,7 @@ TEST_F(SettingsTest, TheGearHidesAndShowsWithoutFadingAndHidingClosesThePanel) {
     EXPECT_EQ(Find("settingsGear"), nullptr);
     StepSeconds(0.3f);
     EXPECT_FALSE(PanelShown());
-    // The lose screen's button shows the gear again, through its binding in the scene.
+    // The lose screen's button shows the gear again, through its onClick call in the scene.
     Game().LevelEnd(false);
     StepSeconds(0.6f);
     Tap("losePanelButton");

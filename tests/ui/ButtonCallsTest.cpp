@@ -3,39 +3,37 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ClickBinding.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
 
 std::vector<std::string> gCalls;
 
-// Records which of its bound methods ran, and on which object.
+// Records which of its listed methods ran, and on which object.
 class ClickTarget : public engine::Component {
 public:
     void Open() { gCalls.push_back("Open@" + Owner().Name()); }
     void Close() { gCalls.push_back("Close@" + Owner().Name()); }
-    void NotBindable() {}
+    void Unlisted() {}
+    ENGINE_METHODS(ClickTarget, Open, Close)
 };
 ENGINE_REGISTER_COMPONENT(ClickTarget);
-ENGINE_CLICK_METHOD(ClickTarget, Open);
-ENGINE_CLICK_METHOD(ClickTarget, Close);
 
-class ClickBindingTest : public ui_test::UiFixture {
+class ButtonCallsTest : public ui_test::UiFixture {
 protected:
     void SetUp() override { gCalls.clear(); }
-    std::string Scene(const std::string& bindings) {
+    std::string Scene(const std::string& calls) {
         return R"({"objects": [{"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
             {"id": "panel", "name": "panel", "components": [{"type": "ClickTarget"}]},
             {"id": "button", "name": "button", "parent": "canvas", "transform": {"type": "RectTransform", "sizeDelta": [200, 100]},
              "components": [{"type": "Image"}, {"type": "Button", "onClick": [)" +
-               bindings + "]}]}]}";
+               calls + "]}]}]}";
     }
 };
 
-TEST_F(ClickBindingTest, ABoundMethodRunsOnEveryClickInListOrderBeforeCodeListeners) {
-    LoadScene(Scene(R"({"object": "panel", "component": "ClickTarget", "method": "Open"},
-                       {"object": "panel", "component": "ClickTarget", "method": "Close"})"));
+TEST_F(ButtonCallsTest, TheCallsRunOnEveryClickInListOrderBeforeCodeListeners) {
+    LoadScene(Scene(R"({"target": "panel", "method": "ClickTarget.Open"},
+                       {"target": "panel", "method": "ClickTarget.Close"})"));
     Step();
     FindComponent<engine::Button>("button")->OnClick().Subscribe([] { gCalls.push_back("code"); });
     Tap({225, 400});
@@ -46,12 +44,12 @@ TEST_F(ClickBindingTest, ABoundMethodRunsOnEveryClickInListOrderBeforeCodeListen
     EXPECT_EQ(gCalls.size(), 6u) << "a dead button calls nothing";
 }
 
-TEST_F(ClickBindingTest, ABindingToADestroyedTargetDoesNothingAndACopyCallsItsOwnTarget) {
+TEST_F(ButtonCallsTest, ACallToADestroyedTargetDoesNothingAndACopyCallsItsOwnTarget) {
     LoadScene(R"({"objects": [{"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
         {"id": "row", "name": "row", "parent": "canvas", "transform": {"type": "RectTransform", "sizeDelta": [200, 100]},
          "components": [{"type": "ClickTarget"}]},
         {"id": "button", "name": "button", "parent": "row", "transform": {"type": "RectTransform", "sizeDelta": [200, 100]},
-         "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"object": "row", "component": "ClickTarget", "method": "Open"}]}]}]})");
+         "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": "row", "method": "ClickTarget.Open"}]}]}]})");
     Step();
     engine::SceneObject* copy = engine::Instantiate(*Find("row"), &Find("canvas")->GetTransform());
     copy->SetName("copy");
@@ -66,29 +64,30 @@ TEST_F(ClickBindingTest, ABindingToADestroyedTargetDoesNothingAndACopyCallsItsOw
     EXPECT_EQ(gCalls.size(), 2u);
 }
 
-TEST_F(ClickBindingTest, BadBindingsAreLoadErrorsNamingFileObjectAndWhatIsWrong) {
+TEST_F(ButtonCallsTest, BadCallsAreLoadErrorsNamingFileObjectFieldAndWhatIsWrong) {
     struct Case {
-        const char* binding;
+        const char* call;
         const char* message;
     };
     const Case cases[] = {
-        {R"({"object": "panel", "component": "ClickTarget", "method": "NotBindable"})", "no method 'NotBindable'"},
-        {R"({"object": "panel", "component": "NoSuchType", "method": "Open"})", "unknown component type 'NoSuchType'"},
-        {R"({"object": "button", "component": "ClickTarget", "method": "Open"})", "has no ClickTarget"},
-        {R"({"object": "nowhere", "component": "ClickTarget", "method": "Open"})", "nowhere"},
-        {R"({"object": "panel", "component": "ClickTarget"})", "'method'"},
-        {R"({"object": "panel", "component": "ClickTarget", "method": "Open", "extra": 1})", "'extra'"},
-        {R"("panel.Open")", "expected a click binding"},
+        {R"({"target": "panel", "method": "ClickTarget.Unlisted"})", "'ClickTarget.Unlisted' is not a method that content may call"},
+        {R"({"target": "panel", "method": "NoSuchType.Open"})", "unknown component type 'NoSuchType'"},
+        {R"({"target": "button", "method": "ClickTarget.Open"})", "object 'button' has no ClickTarget"},
+        {R"({"target": "nowhere", "method": "ClickTarget.Open"})", "nowhere"},
+        {R"({"target": "panel"})", "expected a call"},
+        {R"({"target": "panel", "method": "ClickTarget.Open", "extra": 1})", "unknown call member 'extra'"},
+        {R"("panel.Open")", "expected a call"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.binding);
+        SCOPED_TRACE(c.call);
         try {
-            Scenes().LoadSceneFromTextNow(Scene(c.binding), "menu.json");
+            Scenes().LoadSceneFromTextNow(Scene(c.call), "menu.json");
             ADD_FAILURE() << "expected a content error";
         } catch (const engine::ContentError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find("menu.json"), std::string::npos) << message;
             EXPECT_NE(message.find("button"), std::string::npos) << message;
+            EXPECT_NE(message.find("onClick"), std::string::npos) << message;
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
         }
     }

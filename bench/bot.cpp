@@ -1,0 +1,135 @@
+// The built-in player on the game's own levels, headless at a fixed 1/60 s frame.
+//
+// BM_BotLevelFrame: the whole frame as the game runs it with the good bot playing (its input,
+// every game component, physics, tweens, particles, the interface; no rendering), averaged over
+// whole levels one after another, with the heap allocations per frame outside level loads (from
+// the level's load request until a second after it has loaded), and in how many frames they
+// fell.
+//
+// BM_BotPlan: the bot's own look at the track, one planning step with the track objects of a
+// level in view.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/Bot.h"
+#include "app/BotPlanner.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletAllocator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/GameC.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSettleFrames = 60;  // frames after a level has loaded still counted as its load
+
+// A fresh data folder, removed afterwards.
+struct DataFolder {
+    DataFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("element-run-bench-bot-" + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+// The game as element-run starts it, with the build list's main scene.
+void StartGame(engine::Runtime& runtime, const std::filesystem::path& data) {
+    runtime.SetDataDirectory(data);
+    runtime.GetSystem<engine::Audio>();
+    runtime.GetSystem<engine::PhysicsWorld>();
+    runtime.Scenes().LoadBuildList();
+    runtime.Scenes().LoadSceneNow(0);
+}
+
+long long Allocations() { return gAllocationCount.load() + engine::BulletAllocator::SystemAllocations(); }
+
+void BM_BotLevelFrame(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    DataFolder data;
+    long long levelEnds = 0, wins = 0;
+    double countedFrames = 0, countedAllocations = 0, allocatingFrames = 0;
+    {
+        engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+        StartGame(runtime, data.path);
+        Bot::Settings settings;
+        runtime.GetSystem<Bot>().Play(settings);
+        runtime.Frame(kFrame);
+        GameC* game = GameC::Instance();
+        int settle = kSettleFrames;
+        bool loading = true;
+        game->OnLevelStartLoading.Subscribe([&](int) { loading = true; });
+        game->OnLevelLoaded.Subscribe([&](int) {
+            loading = false;
+            settle = kSettleFrames;
+        });
+        game->OnLevelEnd.Subscribe([&](bool won) {
+            ++levelEnds;
+            wins += won ? 1 : 0;
+        });
+        // Warm-up: the first level played through once, so that everything met on the way (pools,
+        // text, sounds, particles) has been met.
+        for (int i = 0; i < 60 * 120 && levelEnds == 0; ++i) runtime.Frame(kFrame);
+        levelEnds = wins = 0;
+        for (auto _ : state) {
+            const long long before = Allocations();
+            runtime.Frame(kFrame);
+            if (loading || settle > 0) {
+                if (!loading) --settle;
+                continue;
+            }
+            const long long allocations = Allocations() - before;
+            countedAllocations += static_cast<double>(allocations);
+            allocatingFrames += allocations > 0 ? 1.0 : 0.0;
+            ++countedFrames;
+        }
+    }
+    state.counters["allocs_per_frame"] = countedFrames > 0 ? countedAllocations / countedFrames : 0.0;
+    // The frames of the level's few events (the finish, the boss's flight and crash, the win).
+    state.counters["allocating_frames"] = allocatingFrames;
+    state.counters["level_ends"] = static_cast<double>(levelEnds);
+    state.counters["wins"] = static_cast<double>(wins);
+}
+// About six levels: every frame of them, loads included.
+BENCHMARK(BM_BotLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(60 * 240);
+
+void BM_BotPlan(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    DataFolder data;
+    engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+    StartGame(runtime, data.path);
+    for (int i = 0; i < 120; ++i) runtime.Frame(kFrame);  // the first level is loaded
+    BotPlanner planner;
+    planner.Scan(runtime.Scenes());
+    planner.Observe(kFrame);
+    BotPlanner::Runner runner;
+    BotPlanner::Sight sight;
+    float z = 0.0f;
+    const long long before = Allocations();
+    for (auto _ : state) {
+        runner.position = {0.0f, 0.0f, z};
+        z = z > 300.0f ? 0.0f : z + 0.2f;  // along the level, objects coming into view and going past
+        planner.Observe(kFrame);
+        benchmark::DoNotOptimize(planner.Plan(runner, sight));
+    }
+    state.counters["allocs_per_plan"] =
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BotPlan)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
