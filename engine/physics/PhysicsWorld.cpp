@@ -158,8 +158,9 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
     broadphase_.m_prediction = 1;
     world_.setForceUpdateAllAabbs(false);
     world_.setGravity(ToBt(settings_.gravity));
-    previous_.reserve(256);
-    current_.reserve(256);
+    // Room for the overlaps of a busy moment (a crash among many pieces), so play never grows it.
+    previous_.reserve(1024);
+    current_.reserve(1024);
     swept_.reserve(64);
     enters_.reserve(64);
 }
@@ -358,9 +359,13 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     bodies_.insert(at, &b);
     b.ApplyMassProperties();
     AddBodyToBullet(b);
-    // Colliders already in the world whose nearest body this is now join it.
+    // Colliders already in the world whose nearest body this is now join it. The body has room
+    // for all colliders below it, inactive ones too, so those activated in play join it without
+    // allocating.
     scratch_.clear();
-    b.Owner().GetComponentsInChildren<Collider>(scratch_);
+    b.Owner().GetComponentsInChildren<Collider>(scratch_, true);
+    b.parts_.reserve(scratch_.size());
+    b.riders_.reserve(scratch_.size());
     for (Collider* c : scratch_) {
         if (c->world_ != this || c->controller_ || c->Owner().GetComponentInParent<RigidBody>() != &b) continue;
         Detach(*c);
