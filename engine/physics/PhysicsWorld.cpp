@@ -147,6 +147,20 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
     return IsDynamic(a) || IsDynamic(b);
 }
 
+PhysicsWorld::Solver::Solver() {
+    constexpr int kContacts = 512;
+    constexpr int kBodies = 512;
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts / 4);
+    m_tmpSolverNonContactConstraintPool.reserve(kContacts / 4);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderNonContactConstraintPool.reserve(kContacts / 4);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpConstraintSizesPool.reserve(kContacts / 4);
+}
+
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
       settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json")),
@@ -159,10 +173,10 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
     world_.setForceUpdateAllAabbs(false);
     world_.setGravity(ToBt(settings_.gravity));
     // Room for the overlaps of a busy moment (a crash among many pieces), so play never grows it.
-    previous_.reserve(1024);
-    current_.reserve(1024);
+    previous_.reserve(4096);
+    current_.reserve(4096);
     swept_.reserve(64);
-    enters_.reserve(64);
+    enters_.reserve(1024);
 }
 
 PhysicsWorld::~PhysicsWorld() {
