@@ -205,8 +205,16 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
-    for (const TransparentItem& t : transparent_)
-        renderer_->DrawMesh(*t.mesh, t.mesh->subMeshes[t.subMesh], &t.instance, 1, true);
+    // Neighbours in that order that share a sub-mesh are drawn as one instanced call (instances
+    // blend in the order given, so the order is kept).
+    for (size_t i = 0; i < transparent_.size();) {
+        const TransparentItem& first = transparent_[i];
+        transparentRun_.clear();
+        for (; i < transparent_.size() && transparent_[i].mesh == first.mesh && transparent_[i].subMesh == first.subMesh; ++i)
+            transparentRun_.push_back(transparent_[i].instance);
+        renderer_->DrawMesh(*first.mesh, first.mesh->subMeshes[first.subMesh], transparentRun_.data(),
+                            transparentRun_.size(), true);
+    }
 
     DrawWorldUi(eye, forward);
     DrawParticles();
