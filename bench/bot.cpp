@@ -4,7 +4,7 @@
 // every game component, physics, tweens, particles, the interface; no rendering), averaged over
 // whole levels one after another, with the heap allocations per frame outside level loads (from
 // the level's load request until a second after it has loaded), and in how many frames they
-// fell.
+// fell, and the mean frame time over level 3 alone (its loads left out).
 //
 // BM_BotPlan: the bot's own look at the track, one planning step with the track objects of a
 // level in view.
@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -62,6 +63,8 @@ void BM_BotLevelFrame(benchmark::State& state) {
     DataFolder data;
     long long levelEnds = 0, wins = 0;
     double countedFrames = 0, countedAllocations = 0, allocatingFrames = 0;
+    double level3Seconds = 0, level3Frames = 0;
+    int level = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
         StartGame(runtime, data.path);
@@ -72,7 +75,8 @@ void BM_BotLevelFrame(benchmark::State& state) {
         int settle = kSettleFrames;
         bool loading = true;
         game->OnLevelStartLoading.Subscribe([&](int) { loading = true; });
-        game->OnLevelLoaded.Subscribe([&](int) {
+        game->OnLevelLoaded.Subscribe([&](int number) {
+            level = number;
             loading = false;
             settle = kSettleFrames;
         });
@@ -86,7 +90,9 @@ void BM_BotLevelFrame(benchmark::State& state) {
         levelEnds = wins = 0;
         for (auto _ : state) {
             const long long before = Allocations();
+            const auto start = std::chrono::steady_clock::now();
             runtime.Frame(kFrame);
+            const auto end = std::chrono::steady_clock::now();
             if (loading || settle > 0) {
                 if (!loading) --settle;
                 continue;
@@ -95,11 +101,16 @@ void BM_BotLevelFrame(benchmark::State& state) {
             countedAllocations += static_cast<double>(allocations);
             allocatingFrames += allocations > 0 ? 1.0 : 0.0;
             ++countedFrames;
+            if (level == 3) {
+                level3Seconds += std::chrono::duration<double>(end - start).count();
+                ++level3Frames;
+            }
         }
     }
     state.counters["allocs_per_frame"] = countedFrames > 0 ? countedAllocations / countedFrames : 0.0;
     // The frames of the level's few events (the finish, the boss's flight and crash, the win).
     state.counters["allocating_frames"] = allocatingFrames;
+    state.counters["level3_frame_us"] = level3Frames > 0 ? level3Seconds * 1e6 / level3Frames : 0.0;
     state.counters["level_ends"] = static_cast<double>(levelEnds);
     state.counters["wins"] = static_cast<double>(wins);
 }

@@ -1,10 +1,11 @@
 // A level change end to end (unload, additive load of a 500-object level scene, the one-frame
-// wait) in frames and time, the cost of writing the persistent record, and allocations in a
-// steady frame of play.
+// wait) in frames and time, the same between the game's own levels with its own main scene, the
+// cost of writing the persistent record, and allocations in a steady frame of play.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +14,11 @@
 #include <random>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/GameC.h"
 #include "game/SaveLoadSystem.h"
@@ -101,6 +104,56 @@ void BM_LevelChange(benchmark::State& state) {
     state.counters["budget_ms_at_60fps"] = 3 * 1000.0 / 60.0;
 }
 BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);
+
+// The shipped game: its main scene and build list, one real level after the other (levels 1, 2,
+// 3, ... as the player meets them), in frames from the request to the level's announcement and
+// in time for those frames.
+void BM_RealLevelChange(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    std::random_device rd;
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("element-run-bench-data-" + std::to_string(rd()));
+    std::filesystem::create_directories(data);
+    int maxFrames = 0;
+    long long totalFrames = 0;
+    double maxMs = 0;
+    {
+        engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+        runtime.SetDataDirectory(data);
+        runtime.GetSystem<engine::Audio>();
+        runtime.GetSystem<engine::PhysicsWorld>();  // its settings name the layers the levels use
+        runtime.Scenes().LoadBuildList();
+        runtime.Scenes().LoadSceneNow(0);
+        bool loaded = false;
+        GameC::Instance()->OnLevelLoaded.Subscribe([&](int) { loaded = true; });
+        while (!loaded) runtime.Frame(kFrame);
+        for (int i = 0; i < 30; ++i) runtime.Frame(kFrame);
+        for (auto _ : state) {
+            loaded = false;
+            const auto start = std::chrono::steady_clock::now();
+            GameC::Instance()->NextLevel();
+            int frames = 0;
+            while (!loaded && frames < 600) {
+                runtime.Frame(kFrame);
+                ++frames;
+            }
+            if (!loaded) {
+                state.SkipWithError("the next level was not announced within 600 frames");
+                break;
+            }
+            maxMs = std::max(maxMs,
+                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            maxFrames = std::max(maxFrames, frames);
+            totalFrames += frames;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    state.counters["frames_max"] = maxFrames;
+    state.counters["frames_mean"] = static_cast<double>(totalFrames) / static_cast<double>(state.iterations());
+    state.counters["ms_max"] = maxMs;
+}
+BENCHMARK(BM_RealLevelChange)->Unit(benchmark::kMillisecond);
 
 // The write made at every level start: the record serialised and handed to the store.
 void BM_RecordWrite(benchmark::State& state) {

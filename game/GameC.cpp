@@ -1,5 +1,7 @@
 #include "game/GameC.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -15,7 +17,9 @@ ENGINE_REGISTER_COMPONENT(GameC);
 namespace {
 // Each notification is logged so a run can be followed from the outside.
 void LogNotice(const char* name, const std::string& argument, const engine::Object* context) {
-    engine::Log::Info(std::string("GameC.") + name + "(" + argument + ")", context);
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "GameC.%s(%s)", name, argument.c_str());
+    engine::Log::Info(std::string_view(line, std::min(static_cast<size_t>(std::max(n, 0)), sizeof line - 1)), context);
 }
 }  // namespace
 

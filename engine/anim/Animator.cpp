@@ -10,6 +10,15 @@ namespace engine {
 
 void Animator::Awake() { Setup(); }
 
+// Room for the controller's parameters and paths is made when the animator is loaded, so one
+// that first wakes in play (its object activated then) allocates nothing.
+void Animator::OnValidate() {
+    if (!controller) return;
+    values_.reserve(controller->Parameters().size());
+    targets_.reserve(controller->Paths().size());
+    fadeFrom_.reserve(controller->Paths().size());
+}
+
 void Animator::OnEnable() {
     if (Runtime* runtime = Runtime::Current()) {
         runtime->GetSystem<AnimatorSystem>().Add(*this);

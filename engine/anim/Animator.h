@@ -48,6 +48,7 @@ public:
     void SendEvent(const AnimationClip::Event& event);
 
     void Awake() override;
+    void OnValidate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

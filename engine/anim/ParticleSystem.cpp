@@ -23,11 +23,14 @@ void ParticleSystem::Awake() {
     pool_.resize(static_cast<size_t>(std::max(0, maxParticles)));
 }
 
+// The pool is made when the system is loaded, so one that first wakes in play (its object
+// activated then) allocates nothing; Awake makes it for systems that were not loaded.
 void ParticleSystem::OnValidate() {
     if (maxParticles < 0) {
         Log::Warning("ParticleSystem: maxParticles cannot be negative; using 0", this);
         maxParticles = 0;
     }
+    pool_.resize(static_cast<size_t>(maxParticles));
 }
 
 void ParticleSystem::SetMaxParticles(int count) {

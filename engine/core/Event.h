@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -10,28 +11,40 @@
 
 namespace engine {
 
-// A multicast event: an ordered list of callbacks. Subscribing and unsubscribing replace the
-// list; Raise calls a snapshot, so handlers that (un)subscribe during a raise do not change it.
+// A multicast event: an ordered list of callbacks. Raise calls the list as it was when the raise
+// began, so handlers that (un)subscribe during a raise do not change it: one subscribed then is
+// first called by the next raise, one unsubscribed then is still called by this one.
 // A member function subscribed for an object is identified by the (object, member) pair:
 // subscribing a pair twice calls it twice, unsubscribing it removes the last one. A member of an
 // engine object (a component) whose object has been destroyed is skipped, never called.
+// The list is kept in place: subscribing a member and unsubscribing never allocate once the list
+// has grown to its size, and raising never does.
 template <class... Args>
 class Event {
 public:
     using Callback = std::function<void(Args...)>;
     using Token = unsigned long long;
 
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
     // Subscribes a free callback; the token removes it again.
     Token Subscribe(Callback callback) {
         Token token = ++nextToken_;
-        Add(Entry{std::move(callback), nullptr, {}, token, 0, 0});
+        Entry e;
+        e.free = std::make_unique<Callback>(std::move(callback));
+        e.token = token;
+        Add(std::move(e));
         return token;
     }
 
     template <class T>
     void Subscribe(T* object, void (T::*member)(Args...)) {
-        Entry e{[object, member](Args... args) { (object->*member)(std::forward<Args>(args)...); }, object,
-                KeyOf(member), 0, 0, 0};
+        Entry e;
+        e.call = &CallMember<T>;
+        e.object = object;
+        e.member = KeyOf(member);
         if constexpr (std::is_base_of_v<Object, T>) {
             e.slot = static_cast<const Object*>(object)->Slot();
             e.generation = static_cast<const Object*>(object)->Generation();
@@ -50,23 +63,38 @@ public:
 
     // Removes every member subscription of this object.
     void UnsubscribeAll(const void* object) {
-        if (!list_) return;
-        auto next = std::make_shared<std::vector<Entry>>();
-        for (const Entry& e : *list_)
-            if (e.object != object) next->push_back(e);
-        list_ = next->empty() ? nullptr : std::move(next);
+        for (Entry& e : entries_)
+            if (e.removedAt == 0 && e.object == object) Remove(e);
+        Compact();
     }
 
-    void Clear() { list_.reset(); }
-    bool Empty() const { return !list_ || list_->empty(); }
-    size_t Count() const { return list_ ? list_->size() : 0; }
+    void Clear() {
+        for (Entry& e : entries_)
+            if (e.removedAt == 0) Remove(e);
+        Compact();
+    }
+    bool Empty() const { return live_ == 0; }
+    size_t Count() const { return live_; }
 
     void Raise(Args... args) const {
-        std::shared_ptr<const std::vector<Entry>> snapshot = list_;
-        if (!snapshot) return;
-        for (const Entry& e : *snapshot) {
+        Event& self = const_cast<Event&>(*this);
+        const unsigned long long began = self.stamp_;
+        const size_t count = entries_.size();
+        RaiseDepth depth(self);
+        for (size_t i = 0; i < count; ++i) {
+            // Read by index every time: a handler that subscribes may move the entries.
+            const Entry& e = entries_[i];
+            if (e.removedAt != 0 && e.removedAt <= began) continue;
             if (e.slot != 0 && !Object::Resolve(e.slot, e.generation)) continue;
-            e.callback(args...);
+            if (e.free) {
+                Callback* callback = e.free.get();  // stays where it is until the raise ends
+                (*callback)(args...);
+            } else {
+                const auto call = e.call;
+                const void* object = e.object;
+                const MemberKey member = e.member;
+                call(object, member, args...);
+            }
         }
     }
     void operator()(Args... args) const { Raise(args...); }
@@ -77,12 +105,23 @@ private:
         bool operator==(const MemberKey& o) const { return std::memcmp(bytes, o.bytes, sizeof bytes) == 0; }
     };
     struct Entry {
-        Callback callback;
-        const void* object;
+        std::unique_ptr<Callback> free;  // a free callback, or null for a member
+        void (*call)(const void* object, const MemberKey& member, Args... args) = nullptr;
+        const void* object = nullptr;
         MemberKey member;
-        Token token;
-        uint32_t slot;
-        uint32_t generation;
+        Token token = 0;
+        uint32_t slot = 0;
+        uint32_t generation = 0;
+        unsigned long long removedAt = 0;  // the stamp of its removal during a raise; 0 while subscribed
+    };
+
+    // Counts the raises under way; the last to end drops what was removed during them.
+    struct RaiseDepth {
+        explicit RaiseDepth(Event& event) : event(event) { ++event.raising_; }
+        ~RaiseDepth() {
+            if (--event.raising_ == 0) event.Compact();
+        }
+        Event& event;
     };
 
     template <class M>
@@ -93,25 +132,43 @@ private:
         return key;
     }
 
+    template <class T>
+    static void CallMember(const void* object, const MemberKey& key, Args... args) {
+        void (T::*member)(Args...);
+        std::memcpy(&member, key.bytes, sizeof member);
+        (static_cast<T*>(const_cast<void*>(object))->*member)(std::forward<Args>(args)...);
+    }
+
     void Add(Entry entry) {
-        auto next = list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
-        next->push_back(std::move(entry));
-        list_ = std::move(next);
+        entries_.push_back(std::move(entry));
+        ++live_;
+    }
+
+    void Remove(Entry& e) {
+        e.removedAt = ++stamp_;
+        --live_;
+    }
+
+    // Drops removed entries, unless a raise still walks the list.
+    void Compact() {
+        if (raising_ > 0) return;
+        std::erase_if(entries_, [](const Entry& e) { return e.removedAt != 0; });
     }
 
     template <class Pred>
     void RemoveLast(Pred pred) {
-        if (!list_) return;
-        for (size_t i = list_->size(); i-- > 0;) {
-            if (!pred((*list_)[i])) continue;
-            auto next = std::make_shared<std::vector<Entry>>(*list_);
-            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-            list_ = next->empty() ? nullptr : std::move(next);
+        for (size_t i = entries_.size(); i-- > 0;) {
+            if (entries_[i].removedAt != 0 || !pred(entries_[i])) continue;
+            Remove(entries_[i]);
+            Compact();
             return;
         }
     }
 
-    std::shared_ptr<const std::vector<Entry>> list_;
+    std::vector<Entry> entries_;
+    size_t live_ = 0;
+    int raising_ = 0;
+    unsigned long long stamp_ = 0;
     Token nextToken_ = 0;
 };
 

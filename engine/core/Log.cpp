@@ -24,12 +24,12 @@ void Log::Warning(std::string_view message, const Object* context) { Write(LogLe
 void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
+    if (!activeCapture && level < minimumLevel) return;  // dropped before anything is formatted
     std::string contextName = context ? context->DebugName() : std::string();
     if (activeCapture) {
         activeCapture->entries_.push_back({level, std::string(message), contextName});
         return;
     }
-    if (level < minimumLevel) return;
     if (contextName.empty())
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(message.size()), message.data());
     else

@@ -1,5 +1,6 @@
 #include "engine/physics/BulletAllocator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -14,6 +15,11 @@ namespace {
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 128;  // pooled up to 2 KiB; larger blocks go straight to malloc
+// An empty size class is refilled with a slab of this many bytes (at least kMinSlabBlocks
+// blocks) taken at once, so the rare moment that needs more blocks than ever before (a crash
+// among many pieces) seldom reaches the system allocator.
+constexpr std::size_t kSlabBytes = 16 * 1024;
+constexpr std::size_t kMinSlabBlocks = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -22,16 +28,31 @@ struct FreeBlock {
 std::array<FreeBlock*, kClasses> freeLists{};
 long long systemAllocations = 0;
 
+// Puts a slab of blocks of class `cls` on its free list. Slabs are kept for the whole run.
+void Refill(std::size_t cls) {
+    const std::size_t blockBytes = kHeader + cls * kGranule;
+    const std::size_t blocks = std::max(kMinSlabBlocks, kSlabBytes / blockBytes);
+    ++systemAllocations;
+    auto* slab = static_cast<char*>(std::malloc(blocks * blockBytes));
+    if (!slab) throw std::bad_alloc();
+    for (std::size_t i = blocks; i-- > 0;) {
+        auto* freed = reinterpret_cast<FreeBlock*>(slab + i * blockBytes);
+        freed->next = freeLists[cls];
+        freeLists[cls] = freed;
+    }
+}
+
 void* Allocate(std::size_t size) {
     const std::size_t cls = (size + kGranule - 1) / kGranule;
     void* block = nullptr;
-    if (cls < kClasses && freeLists[cls]) {
+    if (cls < kClasses) {
+        if (!freeLists[cls]) Refill(cls);
         FreeBlock* reused = freeLists[cls];
         freeLists[cls] = reused->next;
         block = reused;
     } else {
         ++systemAllocations;
-        block = std::malloc(kHeader + (cls < kClasses ? cls * kGranule : size));
+        block = std::malloc(kHeader + size);
         if (!block) throw std::bad_alloc();
     }
     *static_cast<std::size_t*>(block) = cls;

@@ -147,6 +147,20 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
     return IsDynamic(a) || IsDynamic(b);
 }
 
+PhysicsWorld::Solver::Solver() {
+    constexpr int kContacts = 512;
+    constexpr int kBodies = 512;
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts / 4);
+    m_tmpSolverNonContactConstraintPool.reserve(kContacts / 4);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderNonContactConstraintPool.reserve(kContacts / 4);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpConstraintSizesPool.reserve(kContacts / 4);
+}
+
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
       settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json")),
@@ -158,10 +172,11 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
     broadphase_.m_prediction = 1;
     world_.setForceUpdateAllAabbs(false);
     world_.setGravity(ToBt(settings_.gravity));
-    previous_.reserve(256);
-    current_.reserve(256);
+    // Room for the overlaps of a busy moment (a crash among many pieces), so play never grows it.
+    previous_.reserve(4096);
+    current_.reserve(4096);
     swept_.reserve(64);
-    enters_.reserve(64);
+    enters_.reserve(1024);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -358,9 +373,13 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     bodies_.insert(at, &b);
     b.ApplyMassProperties();
     AddBodyToBullet(b);
-    // Colliders already in the world whose nearest body this is now join it.
+    // Colliders already in the world whose nearest body this is now join it. The body has room
+    // for all colliders below it, inactive ones too, so those activated in play join it without
+    // allocating.
     scratch_.clear();
-    b.Owner().GetComponentsInChildren<Collider>(scratch_);
+    b.Owner().GetComponentsInChildren<Collider>(scratch_, true);
+    b.parts_.reserve(scratch_.size());
+    b.riders_.reserve(scratch_.size());
     for (Collider* c : scratch_) {
         if (c->world_ != this || c->controller_ || c->Owner().GetComponentInParent<RigidBody>() != &b) continue;
         Detach(*c);

@@ -129,7 +129,12 @@ private:
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    // The constraint solver with room made up front for the contacts of a busy moment: its work
+    // arrays grow to the exact size a step needs, so each new peak would otherwise allocate.
+    struct Solver : btSequentialImpulseConstraintSolver {
+        Solver();
+    };
+    Solver solver_;
     btDiscreteDynamicsWorld world_;
     PairFilter filter_;
 

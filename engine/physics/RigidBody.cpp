@@ -51,6 +51,12 @@ void RigidBody::OnValidate() {
         throw InvalidFieldError("RigidBody.mass", "mass must be positive, got " + std::to_string(mass));
     if (drag < 0) throw InvalidFieldError("RigidBody.drag", "drag must not be negative");
     if (angularDrag < 0) throw InvalidFieldError("RigidBody.angularDrag", "drag must not be negative");
+    // Room for every collider below, made when the body is loaded, so a body or a collider first
+    // activated in play joins the world without allocating.
+    std::vector<Collider*> below;
+    Owner().GetComponentsInChildren<Collider>(below, true);
+    parts_.reserve(below.size());
+    riders_.reserve(below.size());
 }
 
 void RigidBody::SetMass(float m) {

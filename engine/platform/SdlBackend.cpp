@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -17,6 +21,16 @@
 
 namespace engine {
 namespace {
+
+// When the program started (as near as static initialisation gets), for the start-up figures.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+bool firstFrameDrawn = false;
+
+long MillisecondsSinceStart() {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - programStart).count());
+}
 KeyCode MapKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
@@ -219,6 +233,11 @@ bool SdlBackend::Run(Runtime& runtime, long frames, float fixedFrameSeconds, con
     uint64_t last = SDL_GetPerformanceCounter();
     long run = 0;
     bool ok = true;
+    // Start-up figures at information level: the first frame, and the first frame drawn with
+    // each scene loaded meanwhile.
+    std::vector<std::string> loadedSinceLastFrame;
+    const auto token =
+        runtime.Scenes().SceneLoaded.Subscribe([&](Scene& scene) { loadedSinceLastFrame.push_back(scene.Path()); });
     while ((frames <= 0 || run < frames) && !runtime.quitRequested && !Application::QuitRequested()) {
         PumpEvents(runtime);
         if (minimised_) {
@@ -252,7 +271,15 @@ bool SdlBackend::Run(Runtime& runtime, long frames, float fixedFrameSeconds, con
             }
         }
         SDL_GL_SwapWindow(window_);
+        if (!firstFrameDrawn) {
+            firstFrameDrawn = true;
+            Log::Info("first frame drawn after " + std::to_string(MillisecondsSinceStart()) + " ms");
+        }
+        for (const std::string& path : loadedSinceLastFrame)
+            Log::Info("first frame with " + path + " drawn after " + std::to_string(MillisecondsSinceStart()) + " ms");
+        loadedSinceLastFrame.clear();
     }
+    runtime.Scenes().SceneLoaded.Unsubscribe(token);
     return ok;
 }
 

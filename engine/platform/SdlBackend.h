@@ -35,7 +35,9 @@ public:
     // Runs frames until the game quits or the window closes, or `frames` frames have run (0:
     // no limit). With `fixedFrameSeconds` > 0 every frame lasts that long (repeatable runs);
     // otherwise frames take their real duration. With a screenshot file the last frame is
-    // written there as PNG. Returns false when the screenshot could not be written.
+    // written there as PNG. Returns false when the screenshot could not be written. Logs at
+    // information level when the program's first frame has been drawn, and the first frame drawn
+    // with each scene loaded during the run, in milliseconds since the program started.
     bool Run(Runtime& runtime, long frames, float fixedFrameSeconds, const std::string& screenshotFile);
 
     // Handles pending events and runs one frame of `seconds`, then presents it.

@@ -205,8 +205,16 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
-    for (const TransparentItem& t : transparent_)
-        renderer_->DrawMesh(*t.mesh, t.mesh->subMeshes[t.subMesh], &t.instance, 1, true);
+    // Neighbours in that order that share a sub-mesh are drawn as one instanced call (instances
+    // blend in the order given, so the order is kept).
+    for (size_t i = 0; i < transparent_.size();) {
+        const TransparentItem& first = transparent_[i];
+        transparentRun_.clear();
+        for (; i < transparent_.size() && transparent_[i].mesh == first.mesh && transparent_[i].subMesh == first.subMesh; ++i)
+            transparentRun_.push_back(transparent_[i].instance);
+        renderer_->DrawMesh(*first.mesh, first.mesh->subMeshes[first.subMesh], transparentRun_.data(),
+                            transparentRun_.size(), true);
+    }
 
     DrawWorldUi(eye, forward);
     DrawParticles();
@@ -276,10 +284,10 @@ void RenderSystem::DrawLogWindow() {
     const Sprite& atlas = *font.Atlas();
     overlay_.clear();
     float top = h - lineHeight * 0.4f;
-    const auto& entries = window->Entries();
-    for (auto it = entries.rbegin(); it != entries.rend() && top - lineHeight > panelBottom; ++it) {
+    for (size_t i = window->Count(); i-- > 0 && top - lineHeight > panelBottom;) {
+        const LogWindowEntry& entry = window->Entry(i);
         line_.clear();
-        line_.append("[").append(it->category).append("] ").append(it->key).append(": ").append(it->value);
+        line_.append("[").append(entry.category).append("] ").append(entry.key).append(": ").append(entry.value);
         Font::Layout layout;
         layout.size = lineHeight * 0.8f;
         layout.box = Rect{lineHeight * 0.5f, top - lineHeight, w - lineHeight, lineHeight};
@@ -287,10 +295,10 @@ void RenderSystem::DrawLogWindow() {
         layout.wrap = false;
         font.LayOut(line_, layout, glyphs_);
         for (const Font::Quad& q : glyphs_) {
-            const OverlayVertex a{q.rect.XMin(), q.rect.YMin(), q.uvMin.x, q.uvMax.y, it->color};
-            const OverlayVertex b{q.rect.XMin(), q.rect.YMax(), q.uvMin.x, q.uvMin.y, it->color};
-            const OverlayVertex c{q.rect.XMax(), q.rect.YMax(), q.uvMax.x, q.uvMin.y, it->color};
-            const OverlayVertex d{q.rect.XMax(), q.rect.YMin(), q.uvMax.x, q.uvMax.y, it->color};
+            const OverlayVertex a{q.rect.XMin(), q.rect.YMin(), q.uvMin.x, q.uvMax.y, entry.color};
+            const OverlayVertex b{q.rect.XMin(), q.rect.YMax(), q.uvMin.x, q.uvMin.y, entry.color};
+            const OverlayVertex c{q.rect.XMax(), q.rect.YMax(), q.uvMax.x, q.uvMin.y, entry.color};
+            const OverlayVertex d{q.rect.XMax(), q.rect.YMin(), q.uvMax.x, q.uvMax.y, entry.color};
             for (const OverlayVertex& v : {a, b, c, a, c, d}) overlay_.push_back(v);
         }
         top -= lineHeight;

@@ -79,6 +79,7 @@ private:
     std::vector<int> firstBucketOfSlot_;
     std::vector<Bucket> buckets_;
     std::vector<TransparentItem> transparent_;
+    std::vector<MeshInstance> transparentRun_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleRenderer*> particles_;
     std::vector<ParticleInstance> particleInstances_;

@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 namespace {
 
-std::string UtcNow() {
+// Appends the current UTC time as "2026-01-31T12:00:00.250Z".
+void AppendUtcNow(std::string& out) {
     auto now = std::chrono::system_clock::now();
     auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -22,13 +22,14 @@ std::string UtcNow() {
     gmtime_r(&seconds, &utc);
     char text[40];
     size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(millis));
-    return text;
+    n += static_cast<size_t>(std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(millis)));
+    out.append(text, n);
 }
 
 }  // namespace
 
 Analytics::Analytics(Runtime& runtime) {
+    line_.reserve(256);
     if (!runtime.DataDirectory().empty()) file_ = runtime.DataDirectory() / kFileName;
 }
 
@@ -60,15 +61,21 @@ void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view leve
         Initialize();
     }
     if (!sink_) return;
-    nlohmann::ordered_json line;
-    line["time"] = UtcNow();
-    line["status"] = ProgressionStatusName(status);
-    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    for (std::string_view level : {level1, level2, level3})
-        if (!level.empty()) levels.push_back(level);
-    line["levels"] = std::move(levels);
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (std::fputs(text.c_str(), sink_) < 0 || std::fflush(sink_) != 0)
+    // Written by hand into the reused line: an event in play allocates nothing.
+    line_.assign("{\"time\":\"");
+    AppendUtcNow(line_);
+    line_.append("\",\"status\":");
+    AppendJsonString(line_, ProgressionStatusName(status));
+    line_.append(",\"levels\":[");
+    bool first = true;
+    for (std::string_view level : {level1, level2, level3}) {
+        if (level.empty()) continue;
+        if (!first) line_.push_back(',');
+        first = false;
+        AppendJsonString(line_, level);
+    }
+    line_.append("]}\n");
+    if (std::fwrite(line_.data(), 1, line_.size(), sink_) != line_.size() || std::fflush(sink_) != 0)
         Log::Error("Analytics: cannot write " + file_.string() + ": " + std::strerror(errno));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/core/EngineSystem.h"
@@ -38,6 +39,7 @@ public:
 private:
     std::filesystem::path file_;
     std::FILE* sink_ = nullptr;
+    std::string line_;  // the line being written, its room reused from event to event
     bool initialized_ = false;
 };
 

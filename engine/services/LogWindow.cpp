@@ -7,6 +7,19 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kTextRoom = 64;  // bytes kept for each text of a slot; longer ones grow it once
+}  // namespace
+
+LogWindow::LogWindow(Runtime&) : slots_(kCapacity) {
+    for (LogWindowEntry& slot : slots_) {
+        slot.key.reserve(kTextRoom);
+        slot.value.reserve(kTextRoom);
+        slot.category.reserve(kTextRoom);
+    }
+    line_.reserve(4 * kTextRoom);
+}
+
 LogWindow& LogWindow::Get() {
     Runtime* runtime = Runtime::Current();
     if (!runtime) throw std::logic_error("The log window needs a running engine");
@@ -14,11 +27,18 @@ LogWindow& LogWindow::Get() {
 }
 
 void LogWindow::Add(std::string_view key, std::string_view value, std::string_view category, Color color) {
-    if (entries_.size() == kCapacity) entries_.pop_front();
-    entries_.push_back({std::string(key), std::string(value), std::string(category), color});
-    std::string line = "[" + std::string(category) + "] " + std::string(key);
-    if (!value.empty()) line += ": " + std::string(value);
-    Log::Info(line);
+    LogWindowEntry& slot = slots_[(first_ + count_) % kCapacity];
+    if (count_ == kCapacity)
+        first_ = (first_ + 1) % kCapacity;
+    else
+        ++count_;
+    slot.key.assign(key);
+    slot.value.assign(value);
+    slot.category.assign(category);
+    slot.color = color;
+    line_.assign("[").append(category).append("] ").append(key);
+    if (!value.empty()) line_.append(": ").append(value);
+    Log::Info(line_);
 }
 
 }  // namespace engine

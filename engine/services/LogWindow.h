@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Color.h"
@@ -20,25 +20,31 @@ struct LogWindowEntry {
 
 // The in-game log window: the latest entries (oldest dropped beyond kCapacity), each mirrored
 // to the log at information level as "[category] key: value". The renderer draws it when visible.
+// The entries are a ring of kCapacity slots made with the window, their texts reusing their
+// room, so adding one in play does not allocate.
 class LogWindow : public EngineSystem {
 public:
     static constexpr std::size_t kCapacity = 200;
 
-    explicit LogWindow(Runtime&) {}
+    explicit LogWindow(Runtime&);
 
     // The window of the current runtime.
     static LogWindow& Get();
 
     void Add(std::string_view key, std::string_view value, std::string_view category, Color color);
-    // Oldest first.
-    const std::deque<LogWindowEntry>& Entries() const { return entries_; }
-    void Clear() { entries_.clear(); }
+    size_t Count() const { return count_; }
+    // The i-th entry, oldest first (i < Count()).
+    const LogWindowEntry& Entry(size_t i) const { return slots_[(first_ + i) % kCapacity]; }
+    void Clear() { first_ = count_ = 0; }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
 
 private:
-    std::deque<LogWindowEntry> entries_;
+    std::vector<LogWindowEntry> slots_;
+    size_t first_ = 0;
+    size_t count_ = 0;
+    std::string line_;
     bool visible_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -15,9 +16,28 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 namespace {
+
+void AppendValue(std::string& out, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// The shortest text that reads back as the same number, always with a fraction or an exponent
+// so that it reads back as a float and not as an int.
+void AppendValue(std::string& out, float value) {
+    char digits[40];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value)).ptr;
+    out.append(digits, end);
+    if (std::string_view(digits, static_cast<size_t>(end - digits)).find_first_of(".e") == std::string_view::npos)
+        out.append(".0");
+}
+
+void AppendValue(std::string& out, const std::string& value) { AppendJsonString(out, value); }
 
 std::string TimeStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -219,10 +239,20 @@ void PreferenceStore::EndFrame() {
 }
 
 void PreferenceStore::Write() {
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { j[key] = v; }, value);
-    const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    AtomicWriteResult result = WriteFileAtomically(file_, text);
+    // Written by hand into the reused text (keys in order, two-space indent), so that a save
+    // in play allocates nothing once the text has room.
+    text_.assign(values_.empty() ? "{" : "{\n");
+    bool first = true;
+    for (const auto& [key, value] : values_) {
+        if (!first) text_.append(",\n");
+        first = false;
+        text_.append("  ");
+        AppendJsonString(text_, key);
+        text_.append(": ");
+        std::visit([&](const auto& v) { AppendValue(text_, v); }, value);
+    }
+    text_.append(values_.empty() ? "}\n" : "\n}\n");
+    AtomicWriteResult result = WriteFileAtomically(file_, text_);
     if (result.durable) {
         dirty_ = false;
         failureReported_ = false;

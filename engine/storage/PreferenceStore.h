@@ -64,6 +64,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
+    std::string text_;  // the file's text as last written, its room reused by the next write
     int lockFd_ = -1;
     bool dirty_ = false;
     // Set once a failed write (or a write whose flush failed) has been logged; cleared by a

@@ -39,6 +39,30 @@ TEST(EventTest, UnsubscribingDuringARaiseDoesNotChangeThatRaise) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
 }
 
+// A raise from inside a handler sees the list as it is then: without what was removed, with
+// what was added; the outer raise goes on with the list it started with.
+TEST(EventTest, ARaiseInsideAHandlerSeesTheChangesMadeBeforeIt) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    Event<int>::Token removed = 0;
+    e.Subscribe([&](int depth) {
+        calls.push_back("first " + std::to_string(depth));
+        if (depth > 0) return;
+        e.Unsubscribe(removed);
+        e.Subscribe([&](int d) { calls.push_back("added " + std::to_string(d)); });
+        e.Raise(1);
+    });
+    removed = e.Subscribe([&](int d) { calls.push_back("removed " + std::to_string(d)); });
+    e.Raise(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 0", "first 1", "added 1", "removed 0"}));
+    EXPECT_EQ(e.Count(), 2u);
+    calls.clear();
+    e.Clear();
+    e.Raise(0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(e.Empty());
+}
+
 TEST(EventTest, APairSubscribedTwiceIsCalledTwiceAndRemovedOneAtATime) {
     std::vector<int> calls;
     Listener a{&calls, 1};

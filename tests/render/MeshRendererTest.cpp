@@ -22,8 +22,11 @@ public:
     void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances, size_t count,
                   bool transparent) override {
         NullRenderer::DrawMesh(mesh, sub, instances, count, transparent);
-        if (transparent) transparentZ.push_back(instances[0].model.GetPosition().z);
+        if (!transparent) return;
+        ++transparentDraws;
+        for (size_t i = 0; i < count; ++i) transparentZ.push_back(instances[i].model.GetPosition().z);
     }
+    int transparentDraws = 0;
     std::vector<float> transparentZ;
 };
 
@@ -77,6 +80,8 @@ TEST_F(MeshRendererTest, MissingOrBrokenMeshesAreContentErrorsNamingThem) {
     }
 }
 
+// Transparent renderers come back to front; neighbours in that order that share a mesh are one
+// draw (the sphere between the quads splits them).
 TEST_F(MeshRendererTest, SharedMeshesAreOneDrawAndTransparentOnesComeBackToFront) {
     std::string json = R"({"objects": [{"id": "camera", "name": "Camera", "transform": {"position": [0, 0, -8]},
         "components": [{"type": "Camera", "clearFlags": "SolidColor"}]})";
@@ -89,14 +94,17 @@ TEST_F(MeshRendererTest, SharedMeshesAreOneDrawAndTransparentOnesComeBackToFront
     for (int z : {4, 12, 8})
         json += R"(, {"transform": {"position": [0, 1, )" + std::to_string(z) +
                 R"(]}, "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [{"opacity": 0.5}]}]})";
+    json += R"(, {"transform": {"position": [0, 1, 10]}, "components": [{"type": "MeshRenderer", "mesh": "sphere",
+        "materials": [{"opacity": 0.5}]}]})";
     json += "]}";
     LoadScene(json);
     RecordingRenderer backend;
     Runtime().GetSystem<engine::RenderSystem>().SetRenderer(&backend);
     Step();
-    EXPECT_EQ(backend.DrawCalls(), 2 + 3);  // one per shared mesh, one per transparent quad
-    EXPECT_EQ(backend.Instances(), 50u + 3u);
-    EXPECT_EQ(backend.transparentZ, (std::vector<float>{12, 8, 4}));
+    EXPECT_EQ(backend.DrawCalls(), 2 + 3);  // one per shared mesh; quad 12, sphere 10, quads 8 and 4
+    EXPECT_EQ(backend.transparentDraws, 3);
+    EXPECT_EQ(backend.Instances(), 50u + 4u);
+    EXPECT_EQ(backend.transparentZ, (std::vector<float>{12, 10, 8, 4}));
     Runtime().GetSystem<engine::RenderSystem>().SetRenderer(nullptr);
 }
 
