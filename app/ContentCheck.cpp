@@ -69,7 +69,7 @@ ContentCheckResult CheckContent(const fs::path& contentFolder) {
     Collect(errors, "build.json", [&] {
         engine::SceneManager& manager = runtime.Scenes();
         manager.LoadBuildList();
-        for (int i = 0; i < manager.SceneCountInBuildSettings(); ++i) scenes.insert(manager.Build().PathOf(i));
+        for (int i = 0; i < manager.SceneCountInBuildSettings(); ++i) scenes.insert(manager.ScenePathByBuildIndex(i));
     });
     for (const std::string& path : scenes) CheckFile(runtime, path, false, errors);
     const std::set<std::string> prefabs = JsonFilesUnder(contentFolder, "prefabs");
