@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,7 @@ class Component;
 class SceneObject;
 class SceneManager;
 
-// The running engine: time, scenes, routines, the per-frame component lists and the
+// The running engine: time, scenes, layer names, routines, the per-frame component lists and the
 // systems. One runtime is current at a time; Runtime::Current() reaches it.
 class Runtime {
 public:
@@ -39,9 +40,12 @@ public:
     const std::filesystem::path& ContentRoot() const { return contentRoot_; }
     // Runs the module setups again for the new folder; throws ContentError like the constructor.
     void SetContentRoot(std::filesystem::path root);
+    Layers& LayerNames() { return layers_; }
+    const Layers& LayerNames() const { return layers_; }
 
     // Work an engine module does on every new runtime and again when its content root changes
-    // (the content module gives it a scene source). Modules add theirs while the program starts.
+    // (the content module gives it a scene source; physics names the layers). Modules add
+    // theirs while the program starts.
     using ModuleSetup = void (*)(Runtime&);
     static void AddModuleSetup(ModuleSetup setup);
     // Where the preference store, analytics log and other per-user files are kept.
@@ -110,6 +114,7 @@ private:
 
     std::filesystem::path contentRoot_;
     std::filesystem::path dataDirectory_;
+    Layers layers_;
     TimeState clock_;
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;

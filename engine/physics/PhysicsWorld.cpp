@@ -149,7 +149,7 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
-      settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json")),
+      settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json", runtime.LayerNames())),
       dispatcher_(&configuration_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
