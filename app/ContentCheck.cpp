@@ -60,16 +60,20 @@ void CheckFile(engine::Runtime& runtime, const std::string& path, bool isPrefab,
 ContentCheckResult CheckContent(const fs::path& contentFolder) {
     ContentCheckResult result;
     std::vector<std::string>& errors = result.errors;
-    engine::Runtime runtime(contentFolder);
-    // The physics settings name the layers that scenes refer to, so they are read first.
-    Collect(errors, "physics.json", [&] { runtime.GetSystem<engine::PhysicsWorld>(); });
+    engine::Runtime runtime;
+    // Given the folder, the runtime reads the physics settings, which name the layers that
+    // scenes refer to; a broken file is one more error and the check goes on.
+    Collect(errors, "physics.json", [&] {
+        runtime.SetContentRoot(contentFolder);
+        runtime.GetSystem<engine::PhysicsWorld>();
+    });
     Collect(errors, "sounds", [&] { runtime.GetSystem<engine::Audio>(); });
 
     std::set<std::string> scenes = JsonFilesUnder(contentFolder, "scenes");
     Collect(errors, "build.json", [&] {
         engine::SceneManager& manager = runtime.Scenes();
         manager.LoadBuildList();
-        for (int i = 0; i < manager.SceneCountInBuildSettings(); ++i) scenes.insert(manager.Build().PathOf(i));
+        for (int i = 0; i < manager.SceneCountInBuildSettings(); ++i) scenes.insert(manager.ScenePathByBuildIndex(i));
     });
     for (const std::string& path : scenes) CheckFile(runtime, path, false, errors);
     const std::set<std::string> prefabs = JsonFilesUnder(contentFolder, "prefabs");

@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
                 return kExitStorageError;
         }
     }
-    engine::Runtime runtime(ContentFolder(options));
+    // Given its content folder inside the content-error handling below.
+    engine::Runtime runtime;
     std::filesystem::path dataDir = levelData                  ? levelData->Path()
                                     : options.dataDir.empty() ? engine::DefaultDataDirectory()
                                                               : std::filesystem::path(options.dataDir);
@@ -189,8 +190,9 @@ int main(int argc, char** argv) {
         return kExitStorageError;
     }
     try {
-        // The sound effects and the physics settings (which name the layers that scenes refer
-        // to) are content too: read now so that an error in them is reported like any other.
+        // The physics settings (which name the layers that scenes refer to) and the sound
+        // effects are content too: read now so that an error in them is reported like any other.
+        runtime.SetContentRoot(ContentFolder(options));
         engine::Audio& audio = runtime.GetSystem<engine::Audio>();
         if (window) audio.SetDevice(engine::SdlAudioDevice::Open());
         runtime.GetSystem<engine::PhysicsWorld>();

@@ -17,7 +17,7 @@ namespace engine {
 // animator writes nothing: the pose stays as it was.
 class Animator : public Component {
 public:
-    AnimatorControllerPtr controller;
+    AnimatorControllerPtr controller;  // a controller file, "animations/boss.json"; none: plays nothing
 
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;

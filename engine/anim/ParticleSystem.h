@@ -24,23 +24,23 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 class ParticleSystem : public Component {
 public:
     // Designer values (the defaults are those of a new effect).
-    float duration = 5;
-    bool looping = true;
-    ParticleRange startLifetime = 5;
-    ParticleRange startSpeed = 5;
-    ParticleRange startSize = 1;
-    ParticleColor startColor;
+    float duration = 5;                   // seconds per cycle
+    bool looping = true;                  // false: one cycle per Play
+    ParticleRange startLifetime = 5;      // seconds
+    ParticleRange startSpeed = 5;         // world units per second, outwards from the shape
+    ParticleRange startSize = 1;          // world units across
+    ParticleColor startColor;             // white
     ParticleRange startRotation = 0;  // degrees about the view axis
     float gravityModifier = 0;        // times 9.81 m/s² downwards
-    float simulationSpeed = 1;
-    bool playOnAwake = true;
-    ParticleSpace simulationSpace = ParticleSpace::Local;
-    float rateOverTime = 10;
-    std::vector<ParticleBurst> bursts;
-    ParticleShape shape = ParticleShape::Cone;
-    float radius = 1;
+    float simulationSpeed = 1;        // times the scaled frame time
+    bool playOnAwake = true;          // plays whenever the object becomes active
+    ParticleSpace simulationSpace = ParticleSpace::Local;  // Local: particles move with the object
+    float rateOverTime = 10;          // particles per second
+    std::vector<ParticleBurst> bursts;  // none
+    ParticleShape shape = ParticleShape::Cone;  // where particles are born
+    float radius = 1;  // world units; Sphere, Hemisphere, Cone and Circle
     float angle = 25;  // cone opening, degrees from the axis
-    Vector3 boxSize = Vector3::One();
+    Vector3 boxSize = Vector3::One();  // world units; Box
     Gradient colorOverLifetime;                           // multiplies the start colour
     Curve sizeOverLifetime = Curve::Constant(0, 1, 1);    // multiplies the start size
 
@@ -94,7 +94,7 @@ private:
     void EmitOne();
     void SimulateParticles(float dt);
 
-    int maxParticles = 1000;
+    int maxParticles = 1000;  // the pool size; set through SetMaxParticles
     std::vector<Particle> pool_;
     int count_ = 0;
     bool playing_ = false;

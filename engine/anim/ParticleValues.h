@@ -34,8 +34,8 @@ struct ParticleColor {
 
 // `count` particles at once, `time` seconds into each cycle of the system.
 struct ParticleBurst {
-    float time = 0;
-    int count = 10;
+    float time = 0;  // seconds into the cycle
+    int count = 10;  // particles
 };
 
 enum class ParticleShape { Sphere, Hemisphere, Cone, Box, Circle };

@@ -1,5 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include "engine/core/ComponentNames.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void ComponentRegistry::Add(ComponentType type) {
         Log::Error("Component type '" + type.name + "' is registered twice");
         return;
     }
+    ComponentNames::Set(*type.info, type.name);
     auto owned = std::make_unique<ComponentType>(std::move(type));
     byName_[owned->name] = owned.get();
     byType_.emplace(std::type_index(*owned->info), owned.get());

@@ -107,6 +107,14 @@ const Json* Member(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// The layer a name refers to in the current runtime (whose content named its layers); -1 for
+// an unknown name or a value that is not a name.
+int LayerNamed(const Json& j) {
+    const Runtime* runtime = Runtime::Current();
+    if (!j.is_string() || !runtime) return -1;
+    return runtime->LayerNames().NameToLayer(j.get<std::string>());
+}
+
 std::string ReadString(const Json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.Fail("expected a string, got " + JsonExcerpt(j));
     return j.get<std::string>();
@@ -297,8 +305,8 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
                 if (layer->is_number_integer() && layer->get<long long>() >= 0 &&
                     layer->get<long long>() < Layers::kCount)
                     o.SetLayer(layer->get<int>());
-                else if (layer->is_string() && Layers::NameToLayer(layer->get<std::string>()) >= 0)
-                    o.SetLayer(Layers::NameToLayer(layer->get<std::string>()));
+                else if (const int named = LayerNamed(*layer); named >= 0)
+                    o.SetLayer(named);
                 else
                     ctx.Fail("unknown layer " + JsonExcerpt(*layer));
             });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -27,13 +28,36 @@ inline void Guarded(Component& c, const char* hook, Fn&& fn) {
     }
 }
 
+std::vector<Runtime::ModuleSetup>& ModuleSetups() {
+    static std::vector<Runtime::ModuleSetup> setups;
+    return setups;
+}
+
 constexpr int PassOf(uint8_t bit) { return bit == Component::kUpdate ? 0 : bit == Component::kFixedUpdate ? 1 : 2; }
 }  // namespace
 
 Runtime::Runtime(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {
     if (current) Log::Warning("A second runtime replaces the current one");
+    Runtime* previous = current;
     current = this;
     scenes_ = std::make_unique<SceneManager>(*this);
+    try {
+        RunModuleSetups();
+    } catch (...) {
+        current = previous;
+        throw;
+    }
+}
+
+void Runtime::AddModuleSetup(ModuleSetup setup) { ModuleSetups().push_back(setup); }
+
+void Runtime::RunModuleSetups() {
+    for (ModuleSetup setup : ModuleSetups()) setup(*this);
+}
+
+void Runtime::SetContentRoot(std::filesystem::path root) {
+    contentRoot_ = std::move(root);
+    RunModuleSetups();
 }
 
 Runtime::~Runtime() {

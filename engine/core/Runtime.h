@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -17,10 +18,12 @@ class Component;
 class SceneObject;
 class SceneManager;
 
-// The running engine: time, scenes, routines, the per-frame component lists and the systems.
-// One runtime exists at a time; Runtime::Current() reaches it.
+// The running engine: time, scenes, layer names, routines, the per-frame component lists and the
+// systems. One runtime is current at a time; Runtime::Current() reaches it.
 class Runtime {
 public:
+    // Runs every module's setup (see AddModuleSetup); throws ContentError when the content
+    // folder's settings are broken.
     explicit Runtime(std::filesystem::path contentRoot = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -35,7 +38,16 @@ public:
     RoutineScheduler& Routines() { return routines_; }
     SceneManager& Scenes() { return *scenes_; }
     const std::filesystem::path& ContentRoot() const { return contentRoot_; }
-    void SetContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
+    // Runs the module setups again for the new folder; throws ContentError like the constructor.
+    void SetContentRoot(std::filesystem::path root);
+    Layers& LayerNames() { return layers_; }
+    const Layers& LayerNames() const { return layers_; }
+
+    // Work an engine module does on every new runtime and again when its content root changes
+    // (the content module gives it a scene source; physics names the layers). Modules add
+    // theirs while the program starts.
+    using ModuleSetup = void (*)(Runtime&);
+    static void AddModuleSetup(ModuleSetup setup);
     // Where the preference store, analytics log and other per-user files are kept.
     const std::filesystem::path& DataDirectory() const { return dataDirectory_; }
     void SetDataDirectory(std::filesystem::path dir) { dataDirectory_ = std::move(dir); }
@@ -70,6 +82,7 @@ private:
     friend class Scene;
     friend void Destroy(Object*, float);
 
+    void RunModuleSetups();
     void RunStarts();
     template <class Fn>
     void RunPass(int pass, Fn hook);
@@ -101,6 +114,7 @@ private:
 
     std::filesystem::path contentRoot_;
     std::filesystem::path dataDirectory_;
+    Layers layers_;
     TimeState clock_;
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;

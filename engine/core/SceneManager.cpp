@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/ContentError.h"
-#include "engine/assets/PrefabLibrary.h"
-#include "engine/assets/SceneLoader.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -28,7 +26,20 @@ SceneManager::~SceneManager() = default;
 
 SceneManager& SceneManager::Get() { return Runtime::Current()->Scenes(); }
 
-void SceneManager::LoadBuildList() { build_ = BuildList::Load(runtime_.ContentRoot()); }
+void SceneManager::LoadBuildList() {
+    if (!source_) throw ContentError("build.json: this runtime has no scene source");
+    build_ = source_->ReadBuildList();
+}
+
+const std::string& SceneManager::ScenePathByBuildIndex(int buildIndex) const {
+    static const std::string none;
+    return buildIndex >= 0 && buildIndex < SceneCountInBuildSettings() ? build_[static_cast<size_t>(buildIndex)] : none;
+}
+
+int SceneManager::BuildIndexOf(const std::string& path) const {
+    auto it = std::find(build_.begin(), build_.end(), path);
+    return it == build_.end() ? -1 : static_cast<int>(it - build_.begin());
+}
 
 Scene* SceneManager::ActiveScene() const {
     if (Scene* s = FindByHandle(activeHandle_)) return s;
@@ -61,12 +72,11 @@ std::shared_ptr<AsyncOperation> SceneManager::Queue(PendingOp op) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-    std::string path = buildIndex >= 0 && buildIndex < build_.Count() ? build_.PathOf(buildIndex) : std::string();
-    return Queue({OpKind::Load, mode, buildIndex, std::move(path), {}, 0, 0, nullptr});
+    return Queue({OpKind::Load, mode, buildIndex, ScenePathByBuildIndex(buildIndex), {}, 0, 0, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& path, LoadSceneMode mode) {
-    return Queue({OpKind::Load, mode, build_.IndexOf(path), path, {}, 0, 0, nullptr});
+    return Queue({OpKind::Load, mode, BuildIndexOf(path), path, {}, 0, 0, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromTextAsync(std::string text, std::string label,
@@ -84,13 +94,13 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
 }
 
 Scene& SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
-    if (buildIndex < 0 || buildIndex >= build_.Count())
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings())
         throw ContentError("build.json: no scene with build index " + std::to_string(buildIndex));
-    return Place(BuildScene(build_.PathOf(buildIndex), buildIndex, nullptr), mode);
+    return Place(BuildScene(ScenePathByBuildIndex(buildIndex), buildIndex, nullptr), mode);
 }
 
 Scene& SceneManager::LoadSceneNow(const std::string& path, LoadSceneMode mode) {
-    return Place(BuildScene(path, build_.IndexOf(path), nullptr), mode);
+    return Place(BuildScene(path, BuildIndexOf(path), nullptr), mode);
 }
 
 Scene& SceneManager::LoadSceneFromTextNow(std::string text, std::string label, LoadSceneMode mode) {
@@ -98,13 +108,10 @@ Scene& SceneManager::LoadSceneFromTextNow(std::string text, std::string label, L
 }
 
 std::unique_ptr<Scene> SceneManager::BuildScene(const std::string& path, int buildIndex, const std::string* text) {
-    if (!text && (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')))
-        throw ContentError(path + ": scene paths are relative to the content folder");
+    if (!source_) throw ContentError(path + ": this runtime has no scene source");
     auto scene = std::make_unique<Scene>(path, buildIndex);
-    nlohmann::json document = text ? SceneLoader::ParseText(*text, path)
-                                   : SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
     try {
-        SceneLoader::Build(*scene, document, path, runtime_.GetSystem<PrefabLibrary>());
+        source_->Build(*scene, path, text);
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/BuildList.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneSource.h"
 
 namespace engine {
 
@@ -43,11 +43,16 @@ public:
 
     static SceneManager& Get();  // the current runtime's
 
-    // Reads content/build.json; throws ContentError.
+    // Where scenes and the build list come from; the content module gives one to every runtime.
+    void SetSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
+
+    // Reads the build list from the source; throws ContentError.
     void LoadBuildList();
-    void SetBuildList(BuildList list) { build_ = std::move(list); }
-    const BuildList& Build() const { return build_; }
-    int SceneCountInBuildSettings() const { return build_.Count(); }
+    int SceneCountInBuildSettings() const { return static_cast<int>(build_.size()); }
+    // The scene's path in the content folder; empty when no scene has this build index.
+    const std::string& ScenePathByBuildIndex(int buildIndex) const;
+    // -1 when the path is not in the build list.
+    int BuildIndexOf(const std::string& path) const;
 
     int SceneCount() const { return static_cast<int>(scenes_.size()); }
     Scene& GetSceneAt(int index) const { return *scenes_.at(static_cast<size_t>(index)); }
@@ -109,7 +114,8 @@ private:
     void Complete(AsyncOperation& op, std::string error, int handle);
 
     Runtime& runtime_;
-    BuildList build_;
+    std::unique_ptr<SceneSource> source_;
+    std::vector<std::string> build_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> survivors_;
     std::unique_ptr<Scene> staging_;

@@ -1,6 +1,6 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -49,18 +49,11 @@ void SceneObject::SetActive(bool active) {
         r->Deactivate(*this);
 }
 
-namespace {
-std::string_view NameOf(const std::type_info& type) {
-    const ComponentType* registered = ComponentRegistry::Instance().Find(type);
-    return registered ? std::string_view(registered->name) : std::string_view(type.name());
-}
-}  // namespace
-
 Component* SceneObject::Attach(std::unique_ptr<Component> component, uint8_t hooks, const std::type_info& type) {
     Component* raw = component.get();
     raw->owner_ = this;
     raw->hooks_ = hooks;
-    raw->typeName_ = NameOf(type);
+    raw->typeName_ = ComponentNames::Of(type);
     components_.push_back(std::move(component));
     // On an object still waiting for its activation hooks, the activation wakes it in turn.
     if (activeInHierarchy_ && !destroyPending_ && !activationPending_)
@@ -73,7 +66,7 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform, c
     Transform* fresh = transform.get();
     fresh->owner_ = this;
     fresh->awoken_ = true;
-    fresh->typeName_ = NameOf(type);
+    fresh->typeName_ = ComponentNames::Of(type);
     fresh->localPosition_ = old->localPosition_;
     fresh->localRotation_ = old->localRotation_;
     fresh->localScale_ = old->localScale_;

@@ -19,7 +19,7 @@ protected:
     std::string SizeProblem() const override;
 
 private:
-    Vector3 size = Vector3::One();
+    Vector3 size = Vector3::One();  // local units, edge lengths; positive
 };
 
 }  // namespace engine

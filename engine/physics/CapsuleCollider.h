@@ -21,8 +21,8 @@ protected:
     std::string SizeProblem() const override;
 
 private:
-    float radius = 0.5f;
-    float height = 2.0f;
+    float radius = 0.5f;  // local units; positive
+    float height = 2.0f;  // local units, end to end, caps included; positive
 };
 
 }  // namespace engine

@@ -55,8 +55,8 @@ protected:
     // Rebuilds the shape after a size field changed.
     void Refresh();
 
-    Vector3 center;
-    bool isTrigger = false;
+    Vector3 center;          // local units from the object's origin; default (0, 0, 0)
+    bool isTrigger = false;  // true: reports overlaps, takes no collision response
 
 private:
     friend class PhysicsWorld;

@@ -18,10 +18,10 @@ protected:
     std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& own, btRigidBody* connected) const override;
 
 private:
-    Vector3 anchor;
-    Vector3 axis = Vector3::Up();
-    float swingLimit = 45.0f;
-    float twistLimit = 20.0f;
+    Vector3 anchor;                // local units; default (0, 0, 0), the object's origin
+    Vector3 axis = Vector3::Up();  // local direction of the limb
+    float swingLimit = 45.0f;      // degrees
+    float twistLimit = 20.0f;      // degrees
 };
 
 }  // namespace engine

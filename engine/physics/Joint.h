@@ -33,7 +33,7 @@ protected:
     Joint() = default;
     virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& own, btRigidBody* connected) const = 0;
 
-    Ref<RigidBody> connectedBody;
+    Ref<RigidBody> connectedBody;  // none: tied to the world
 
 private:
     friend class PhysicsWorld;

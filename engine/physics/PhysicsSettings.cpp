@@ -6,7 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ContentError.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ void PhysicsSettings::SetLayersCollide(int a, int b, bool collide) {
     }
 }
 
-PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file) {
+PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, Layers& layers) {
     PhysicsSettings settings;
     std::ifstream in(file);
     if (!in) return settings;
@@ -46,12 +47,12 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file) {
         settings.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
     }
     if (doc.contains("layers")) {
-        const auto& layers = doc["layers"];
-        if (!layers.is_object()) fail("layers", "expected {\"Name\": index, ...}");
-        for (auto it = layers.begin(); it != layers.end(); ++it) {
+        const auto& named = doc["layers"];
+        if (!named.is_object()) fail("layers", "expected {\"Name\": index, ...}");
+        for (auto it = named.begin(); it != named.end(); ++it) {
             if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() >= Layers::kCount)
                 fail("layers." + it.key(), "expected a layer index from 1 to " + std::to_string(Layers::kCount - 1));
-            Layers::SetName(it->get<int>(), it.key());
+            layers.SetName(it->get<int>(), it.key());
         }
     }
     if (doc.contains("ignore")) {
@@ -62,8 +63,8 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file) {
             const auto& pair = ignore[i];
             if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
                 fail(field, "expected a pair of layer names");
-            const int a = Layers::NameToLayer(pair[0].get<std::string>());
-            const int b = Layers::NameToLayer(pair[1].get<std::string>());
+            const int a = layers.NameToLayer(pair[0].get<std::string>());
+            const int b = layers.NameToLayer(pair[1].get<std::string>());
             if (a < 0) fail(field, "unknown layer '" + pair[0].get<std::string>() + "'");
             if (b < 0) fail(field, "unknown layer '" + pair[1].get<std::string>() + "'");
             settings.SetLayersCollide(a, b, false);
@@ -71,5 +72,16 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file) {
     }
     return settings;
 }
+
+namespace {
+// Scenes name layers, so each runtime knows its layer names before its first scene loads.
+const bool kLayersNamedForEveryRuntime = (Runtime::AddModuleSetup([](Runtime& runtime) {
+                                              if (runtime.ContentRoot().empty()) return;
+                                              Layers layers;
+                                              PhysicsSettings::Load(runtime.ContentRoot() / "physics.json", layers);
+                                              runtime.LayerNames() = std::move(layers);
+                                          }),
+                                          true);
+}  // namespace
 
 }  // namespace engine

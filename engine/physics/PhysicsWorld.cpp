@@ -163,7 +163,7 @@ PhysicsWorld::Solver::Solver() {
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
-      settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json")),
+      settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json", runtime.LayerNames())),
       dispatcher_(&configuration_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);

@@ -73,11 +73,11 @@ private:
     void ApplyDamping();
     bool Dynamic() const { return !isKinematic; }
 
-    float mass = 1.0f;
-    bool isKinematic = false;
+    float mass = 1.0f;          // kilograms; positive
+    bool isKinematic = false;   // true: follows its transform, not the simulation
     bool useGravity = true;
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
+    float drag = 0.0f;          // per second: speed falls as exp(-drag * t)
+    float angularDrag = 0.05f;  // per second: spin falls as exp(-angularDrag * t)
 
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btEmptyShape> empty_;

@@ -19,7 +19,7 @@ protected:
     std::string SizeProblem() const override;
 
 private:
-    float radius = 0.5f;
+    float radius = 0.5f;  // local units; positive
 };
 
 }  // namespace engine

@@ -21,12 +21,12 @@ struct EnumNames<CameraClear> {
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;      // vertical, degrees
-    bool orthographic = false;
+    bool orthographic = false;      // false: perspective
     float orthographicSize = 5.0f;  // half the view height in world units
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
-    CameraClear clearFlags = CameraClear::Sky;
-    Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
+    float nearClipPlane = 0.3f;     // world units in front of the camera
+    float farClipPlane = 1000.0f;   // world units in front of the camera
+    CameraClear clearFlags = CameraClear::Sky;  // Sky or SolidColor (backgroundColor)
+    Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);  // the SolidColor clear
     Color skyTopColor = Color(0.09f, 0.20f, 0.45f, 1.0f);     // straight up
     Color skyHorizonColor = Color(0.98f, 0.80f, 0.62f, 1.0f);  // at and below the horizon
     int depth = 0;                  // cameras draw in increasing depth

@@ -25,8 +25,8 @@ struct FieldTraits<MeshAsset> {
 // its materials, so GetMaterial(1).SetColor(c) tints this renderer only.
 class MeshRenderer : public Component {
 public:
-    MeshAsset mesh;
-    std::vector<Material> materials{Material()};
+    MeshAsset mesh;                               // primitive name or file; none: nothing drawn
+    std::vector<Material> materials{Material()};  // one per sub-mesh; default: one plain white
 
     ENGINE_FIELDS(MeshRenderer, mesh, materials)
 

@@ -45,12 +45,12 @@ private:
     void RefreshTint();
 
     bool interactable = true;
-    Ref<Graphic> targetGraphic;
+    Ref<Graphic> targetGraphic;  // none: the object's own graphic
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<MethodCall> onClick;  // made in list order on every click
-    std::string clickSound;
+    std::string clickSound;  // a sound name; "" for none
 
     Event<> onClick_;
     bool pressed_ = false;

@@ -30,7 +30,7 @@ public:
     ENGINE_FIELDS(CanvasGroup, alpha, interactable, blocksRaycasts)
 
 private:
-    float alpha = 1.0f;
+    float alpha = 1.0f;  // 0..1
     bool interactable = true;
     bool blocksRaycasts = true;
     RectTransform* rect_ = nullptr;

@@ -32,7 +32,7 @@ public:
 
 protected:
     Color color = Color::White();
-    bool raycastTarget = true;
+    bool raycastTarget = true;  // false: the pointer passes through
 
 private:
     RectTransform* rect_ = nullptr;

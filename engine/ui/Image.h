@@ -62,12 +62,12 @@ public:
 private:
     void DrawSliced(UiDrawList& list, Color drawColor, const Rect& rect);
 
-    SpritePtr sprite;
+    SpritePtr sprite;  // a sprite name; none: a plain rectangle of the colour
     ImageType imageType = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;
-    bool fillClockwise = true;
-    float fillAmount = 1.0f;
+    FillMethod fillMethod = FillMethod::Horizontal;  // used by Filled
+    int fillOrigin = 0;         // 0..3, per fill method (above)
+    bool fillClockwise = true;  // radial fills
+    float fillAmount = 1.0f;    // 0..1, the part drawn by Filled
     bool preserveAspect = false;
     Vector4 border;  // sprite pixels: left, bottom, right, top; used by Sliced
 };

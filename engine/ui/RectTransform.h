@@ -67,11 +67,11 @@ private:
     void ApplyLayout();
     const RectTransform* ParentRect() const;
 
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;
-    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 anchorMin{0.5f, 0.5f};      // fraction of the parent rect, 0..1
+    Vector2 anchorMax{0.5f, 0.5f};      // fraction of the parent rect, 0..1
+    Vector2 pivot{0.5f, 0.5f};          // fraction of its own rect, 0..1
+    Vector2 anchoredPosition;           // canvas units; default (0, 0)
+    Vector2 sizeDelta{100.0f, 100.0f};  // canvas units
 
     Vector2 laidOut_;  // the local x, y last written by the layout
     bool applying_ = false;

@@ -31,8 +31,8 @@ public:
     ENGINE_FIELDS_EXTEND(Text, Graphic, text, fontSize, alignment, wrap)
 
 private:
-    std::string text;
-    int fontSize = 32;
+    std::string text;  // UTF-8; default empty
+    int fontSize = 32;  // canvas units per line
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
 

@@ -196,7 +196,7 @@ protected:
 
     void SetUp() override {
         Scenes().LoadBuildList();
-        path = Scenes().Build().PathOf(GetParam());
+        path = Scenes().ScenePathByBuildIndex(GetParam());
         Scenes().LoadSceneNow(0);
         Scenes().LoadSceneNow(path, engine::LoadSceneMode::Additive);
         SceneLevelsProvider* provider = nullptr;

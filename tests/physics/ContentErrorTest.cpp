@@ -95,7 +95,8 @@ TEST_F(ContentErrorTest, PhysicsSettingsFileErrorsNameTheField) {
         SCOPED_TRACE(c.text);
         const auto file = dir.Write("physics.json", c.text);
         try {
-            engine::PhysicsSettings::Load(file);
+            engine::Layers layers;
+            engine::PhysicsSettings::Load(file, layers);
             ADD_FAILURE() << "accepted";
         } catch (const engine::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find("physics.json"), std::string::npos) << e.what();
@@ -103,7 +104,9 @@ TEST_F(ContentErrorTest, PhysicsSettingsFileErrorsNameTheField) {
         }
     }
     const auto file = dir.Write("physics.json", R"({"layers": {"Bones": 9}, "ignore": [["Bones", "Default"]]})");
-    const engine::PhysicsSettings s = engine::PhysicsSettings::Load(file);
+    engine::Layers layers;
+    const engine::PhysicsSettings s = engine::PhysicsSettings::Load(file, layers);
+    EXPECT_EQ(layers.NameToLayer("Bones"), 9);
     EXPECT_FALSE(s.LayersCollide(9, 0));
     EXPECT_FALSE(s.LayersCollide(0, 9));
     EXPECT_TRUE(s.LayersCollide(9, 9));

@@ -105,12 +105,12 @@ TEST_F(RigidBodyTest, ExplosionPushesAwayFromCentreAndUpwardModifierLifts) {
 
 TEST_F(RigidBodyTest, LayerMatrixFromContentKeepsRagdollOutOfCharacter) {
     Ground();
-    ASSERT_GE(engine::Layers::NameToLayer("Ragdoll"), 0);  // named by content/physics.json
+    ASSERT_GE(Runtime().LayerNames().NameToLayer("Ragdoll"), 0);  // named by content/physics.json
     engine::SceneObject* capsule = Make("Capsule", {0, 1, 0});
-    capsule->SetLayer(engine::Layers::NameToLayer("Character"));
+    capsule->SetLayer(Runtime().LayerNames().NameToLayer("Character"));
     capsule->AddComponent<engine::CharacterController>();
     engine::SceneObject* bone = Make("Bone", {0, 3, 0});
-    bone->SetLayer(engine::Layers::NameToLayer("Ragdoll"));
+    bone->SetLayer(Runtime().LayerNames().NameToLayer("Ragdoll"));
     Body(bone, false);
     Box(bone, {0.3f, 0.3f, 0.3f});
     StepPhysics(150);
@@ -121,7 +121,7 @@ TEST_F(RigidBodyTest, RaycastFindsNearestAndHonoursMaskAndTriggers) {
     engine::SceneObject* near = Make("Near", {0, 0, 5});
     Box(near, {1, 1, 1}, true);
     engine::SceneObject* far = Make("Far", {0, 0, 10});
-    far->SetLayer(engine::Layers::NameToLayer("Ragdoll"));
+    far->SetLayer(Runtime().LayerNames().NameToLayer("Ragdoll"));
     Box(far, {1, 1, 1});
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));

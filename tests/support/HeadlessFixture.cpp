@@ -36,7 +36,7 @@ std::filesystem::path TempDir::Write(const std::string& relative, std::string_vi
 HeadlessFixture::HeadlessFixture()
     : contentRoot_(ELEMENT_RUN_CONTENT_DIR), runtime_(std::make_unique<engine::Runtime>(contentRoot_)) {
     runtime_->SetDataDirectory(dataDir.Path());
-    runtime_->GetSystem<engine::PhysicsWorld>();  // names the layers scenes refer to, as start-up does
+    runtime_->GetSystem<engine::PhysicsWorld>();  // made before the first scene, as start-up does
 }
 
 HeadlessFixture::~HeadlessFixture() {
