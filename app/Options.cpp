@@ -3,9 +3,8 @@
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
-#include <limits>
 #include <string_view>
-#include <type_traits>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -81,11 +80,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--fixed-dt", options.fixedDt, "Frame time in seconds for headless runs")
         ->type_name("S")
         ->check(Seconds(0.0001f, 1.0f, "0.0001 to 1"));
-    auto* dataDir = app.add_option("--data-dir", options.dataDir, "Folder for the saved record and analytics (default: per-user data folder)")->type_name("DIR");
+    auto* dataDir = app.add_option("--data-dir", options.dataDir,
+                                   "Folder for the saved record and analytics (default: per-user data folder)")
+                        ->type_name("DIR");
     app.add_option("--content", options.contentDir,
                    "Content folder (default: the installed game's share/element-run, or the source tree's content)")
         ->type_name("DIR");
-    auto* scene = app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene")->type_name("NAME");
+    auto* scene = app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene")
+                      ->type_name("NAME");
     auto* level = app.add_option("--level", options.level,
                    "Play the level scene content/PATH (scenes/NAME.json) beside the main scene, fresh from its file "
                    "at every restart; the record and analytics of the run are thrown away")
@@ -93,7 +95,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->excludes(scene)
         ->excludes(dataDir);
     auto* screenshot =
-        app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE")->type_name("FILE");
+        app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE")
+            ->type_name("FILE");
     auto* tapAt = app.add_option("--tap-at", options.tapAt,
                                  "Tap the middle of the screen at frame N (pressed in frame N, released in the next); "
                                  "needs --frames beyond N")
@@ -107,7 +110,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     auto* report = app.add_flag("--report", options.report,
                                 "Print the level starts, completions, failures and win rates from the analytics "
                                 "log in the data folder");
-    auto* record = app.add_option("--record", options.record, "Write the run's input, frame by frame, to FILE")->type_name("FILE");
+    auto* record = app.add_option("--record", options.record, "Write the run's input, frame by frame, to FILE")
+                       ->type_name("FILE");
     auto* replay = app.add_option("--replay", options.replay,
                                   "Play the input recorded in FILE again, without a window, from the saved record "
                                   "the recording started with (the player's own data is left alone)")

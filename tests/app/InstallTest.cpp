@@ -35,7 +35,8 @@ std::string DesktopValue(const std::string& entry, const std::string& key) {
 // Width and height from a PNG's header, or {0, 0} when the file is not a PNG.
 std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
     const std::string data = ReadFile(file);
-    if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || data.compare(12, 4, "IHDR") != 0) return {0, 0};
+    if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || data.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
     auto word = [&](size_t at) {
         uint32_t v = 0;
         for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(data[at + i]);
@@ -47,9 +48,9 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
 // Installs the build's program into `prefix` (only `component` when one is given) and returns
 // cmake's output, empty when it succeeded.
 std::string Install(const fs::path& prefix, const std::string& component = "") {
-    const auto install = RunCommand(std::string(ELEMENT_RUN_CMAKE) + " --install " + ELEMENT_RUN_BUILD_DIR + " --prefix " +
-                                    prefix.string() + (component.empty() ? " --strip" : " --component " + component) +
-                                    " 2>&1");
+    const std::string what = component.empty() ? " --strip" : " --component " + component;
+    const auto install = RunCommand(std::string(ELEMENT_RUN_CMAKE) + " --install " + ELEMENT_RUN_BUILD_DIR +
+                                    " --prefix " + prefix.string() + what + " 2>&1");
     return install.status == 0 ? "" : install.output;
 }
 

@@ -25,10 +25,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Words that start the lines the sound libraries print themselves.
+// A line the sound libraries print themselves: not one of the game's log lines, and naming one.
 bool FromASoundLibrary(const std::string& line) {
+    for (const char* level : {"[info] ", "[warning] ", "[error] "})
+        if (line.rfind(level, 0) == 0) return false;
     for (const char* mark : {"ALSA", "alsa", "pulse", "Pulse", "jack", "Jack", "JACK", "sndio", "pipewire", "pw.", "OSS"})
-        if (line.find(mark) != std::string::npos && line.rfind("[warning] No sound: ", 0) != 0) return true;
+        if (line.find(mark) != std::string::npos) return true;
     return false;
 }
 
@@ -36,7 +38,8 @@ bool FromASoundLibrary(const std::string& line) {
 // that does not exist (so ALSA prints its complaints), no sndio device.
 std::string WithoutSound(const testing_support::TempDir& runtime) {
     const std::string folder = runtime.Path().string();
-    return "XDG_RUNTIME_DIR=" + folder + " PULSE_SERVER=unix:" + folder + "/none ALSA_CARD=NoSuchCard AUDIODEVICE=snd/9 ";
+    return "XDG_RUNTIME_DIR=" + folder + " PULSE_SERVER=unix:" + folder +
+           "/none ALSA_CARD=NoSuchCard AUDIODEVICE=snd/9 ";
 }
 
 // A windowed run's standard error, its standard output dropped.
