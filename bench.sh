@@ -34,7 +34,17 @@ else
   fi
 fi
 
+# The drawing benchmarks need a display; without one they run on a virtual X display.
+display=()
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  if command -v xvfb-run >/dev/null; then
+    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  else
+    echo "bench: no display and no xvfb-run; the drawing benchmarks will be skipped" >&2
+  fi
+fi
+
 for program in "${programs[@]}"; do
   echo "== ${program##*/}"
-  "$program" "${args[@]}"
+  "${display[@]}" "$program" "${args[@]}"
 done

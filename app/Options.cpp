@@ -1,56 +1,141 @@
 #include "Options.h"
 
+#include <charconv>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+namespace {
+
+// Every validator's message follows the option's name: `--frames: expected a whole number ≥ 0, got "abc"`.
+std::string Got(const std::string& value) { return ", got \"" + value + "\""; }
+
+// A whole number of type T, at least `least`, written in digits alone.
+template <typename T>
+CLI::Validator WholeNumber(T least) {
+    return CLI::Validator(
+        [least](std::string& value) -> std::string {
+            T number{};
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, number);
+            if (value.empty() || error != std::errc() || stop != end || number < least)
+                return "expected a whole number ≥ " + std::to_string(least) + Got(value);
+            return "";
+        },
+        "");
+}
+
+// Seconds in [least, most], as a plain decimal number.
+CLI::Validator Seconds(float least, float most, const char* range) {
+    return CLI::Validator(
+        [=](std::string& value) -> std::string {
+            float number = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, number, std::chars_format::fixed);
+            if (value.empty() || error != std::errc() || stop != end || !(number >= least && number <= most))
+                return std::string("expected seconds from ") + range + Got(value);
+            return "";
+        },
+        "");
+}
+
+// One of a few words, spelt exactly.
+CLI::Validator OneOf(std::initializer_list<std::string_view> words) {
+    std::vector<std::string> list(words.begin(), words.end());
+    std::string choices;
+    for (size_t i = 0; i < list.size(); ++i)
+        choices += (i == 0 ? "" : i + 1 == list.size() ? " or " : ", ") + list[i];
+    return CLI::Validator(
+        [list, choices](std::string& value) -> std::string {
+            for (const std::string& word : list)
+                if (value == word) return "";
+            return "expected " + choices + Got(value);
+        },
+        "");
+}
+
+// One line for a command line the parser refuses.
+std::string FailureLine(const CLI::App*, const CLI::Error& e) {
+    const std::string what = e.what();
+    // CLI11 words an option given without its value as "--frames: 1 required N missing".
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && what.ends_with(" missing"))
+        return what.substr(0, what.find(':')) + ": expected a value after it\n";
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) return what + " (see --help)\n";
+    return what + "\n";
+}
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::App app{"Element Run: steer the runner, gather Fire and Water, smash the boss into the wall."};
+    app.failure_message(FailureLine);
     app.set_version_flag("--version", std::string("element-run ") + ELEMENT_RUN_VERSION);
     app.add_flag("--headless", options.headless, "Run without a window (tests, the bot, benchmarks)");
-    app.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")
+        ->type_name("N")
+        ->check(WholeNumber(0L));
     app.add_option("--fixed-dt", options.fixedDt, "Frame time in seconds for headless runs")
-        ->check(CLI::Range(0.0001f, 1.0f));
-    auto* dataDir = app.add_option("--data-dir", options.dataDir, "Folder for the saved record and analytics (default: per-user data folder)");
-    app.add_option("--content", options.contentDir, "Content folder (default: the one next to the sources)");
-    auto* scene = app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene");
+        ->type_name("S")
+        ->check(Seconds(0.0001f, 1.0f, "0.0001 to 1"));
+    auto* dataDir = app.add_option("--data-dir", options.dataDir,
+                                   "Folder for the saved record and analytics (default: per-user data folder)")
+                        ->type_name("DIR");
+    app.add_option("--content", options.contentDir,
+                   "Content folder (default: the installed game's share/element-run, or the source tree's content)")
+        ->type_name("DIR");
+    auto* scene = app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene")
+                      ->type_name("NAME");
     auto* level = app.add_option("--level", options.level,
                    "Play the level scene content/PATH (scenes/NAME.json) beside the main scene, fresh from its file "
                    "at every restart; the record and analytics of the run are thrown away")
+        ->type_name("PATH")
         ->excludes(scene)
         ->excludes(dataDir);
     auto* screenshot =
-        app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE");
+        app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE")
+            ->type_name("FILE");
     auto* tapAt = app.add_option("--tap-at", options.tapAt,
                                  "Tap the middle of the screen at frame N (pressed in frame N, released in the next); "
                                  "needs --frames beyond N")
-                      ->check(CLI::PositiveNumber);
+                      ->type_name("N")
+                      ->check(WholeNumber(1L));
     std::string window;
-    app.add_option("--window", window, "Window size WxH (default 450x800)");
+    app.add_option("--window", window, "Window size WxH (default 450x800)")->type_name("WxH");
     auto* check = app.add_flag("--check", options.check,
                                "Check every scene, prefab and the build list of the content folder without running "
                                "them; print every error (exit 3) or a summary");
     auto* report = app.add_flag("--report", options.report,
                                 "Print the level starts, completions, failures and win rates from the analytics "
                                 "log in the data folder");
-    auto* record = app.add_option("--record", options.record, "Write the run's input, frame by frame, to FILE");
+    auto* record = app.add_option("--record", options.record, "Write the run's input, frame by frame, to FILE")
+                       ->type_name("FILE");
     auto* replay = app.add_option("--replay", options.replay,
                                   "Play the input recorded in FILE again, without a window, from the saved record "
-                                  "the recording started with (the player's own data is left alone)");
+                                  "the recording started with (the player's own data is left alone)")
+                      ->type_name("FILE");
     replay->excludes(screenshot)->excludes(tapAt);
     check->excludes(report)->excludes(record)->excludes(replay)->excludes(level)->excludes(scene);
     report->excludes(record)->excludes(replay)->excludes(level);
     replay->excludes(record)->excludes(scene)->excludes(level)->excludes(dataDir);
     auto* bot = app.add_option("--bot", options.bot, "Let the built-in player play: good or poor")
-        ->check(CLI::IsMember({"good", "poor"}));
-    app.add_option("--seed", options.seed, "Seed of the bot's choices (default 1)")->needs(bot);
+        ->type_name("good|poor")
+        ->check(OneOf({"good", "poor"}));
+    app.add_option("--seed", options.seed, "Seed of the bot's choices (default 1)")
+        ->type_name("N")
+        ->check(WholeNumber(std::uint64_t{0}))
+        ->needs(bot);
     app.add_option("--levels", options.levels, "With --bot: quit after N level ends, printing a line for each")
-        ->check(CLI::PositiveNumber)
+        ->type_name("N")
+        ->check(WholeNumber(1))
         ->needs(bot);
     bot->excludes(check)->excludes(report)->excludes(replay);
     std::string logLevel = "info";
     app.add_option("--log-level", logLevel, "Lowest log level shown: info, warning or error")
-        ->check(CLI::IsMember({"info", "warning", "error"}));
+        ->type_name("LEVEL")
+        ->check(OneOf({"info", "warning", "error"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -65,7 +150,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         int w = 0, h = 0;
         char tail = 0;
         if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-            std::fprintf(stderr, "--window: expected WxH such as 450x800, got '%s'\n", window.c_str());
+            std::fprintf(stderr, "--window: expected WxH from 64x64 to 8192x8192 such as 450x800, got \"%s\"\n",
+                         window.c_str());
             return 2;
         }
         options.windowWidth = w;

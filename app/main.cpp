@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/ProgramFolder.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/storage/PreferenceStore.h"
@@ -38,9 +39,20 @@ constexpr int kExitContentError = 3;
 constexpr int kExitNoWindow = 4;
 constexpr int kExitStorageError = 5;
 
+// --content, else the content installed beside the program (bin/../share/element-run, found from
+// the program's own location so a moved or packaged tree still works), else the source tree's.
 std::filesystem::path ContentFolder(const Options& options) {
     if (!options.contentDir.empty()) return options.contentDir;
-    return ELEMENT_RUN_CONTENT_DIR;
+    static const std::filesystem::path found = [] {
+        const std::filesystem::path program = engine::ProgramFolder();
+        std::error_code ec;
+        if (!program.empty()) {
+            const std::filesystem::path installed = (program / ELEMENT_RUN_INSTALLED_CONTENT_DIR).lexically_normal();
+            if (std::filesystem::is_regular_file(installed / "build.json", ec)) return installed;
+        }
+        return std::filesystem::path(ELEMENT_RUN_CONTENT_DIR);
+    }();
+    return found;
 }
 
 // A new private folder under the system's temporary folder, removed with its contents when the

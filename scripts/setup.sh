@@ -8,7 +8,7 @@ ER_PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri desktop-file-utils
 )
 
 er_missing_packages() {
