@@ -114,8 +114,8 @@ TEST(BotCommandLineTest, APoorPlayerLosesALevelOfTheGameAndPlaysItAgain) {
     EXPECT_TRUE(lost);
 }
 
-TEST(BotCommandLineTest, AGoodPlayerWinsLevelAfterLevelFromAFreshRecord) {
-    const int levels = std::min(3, LevelsInBuildList());
+TEST(BotCommandLineTest, AGoodPlayerWinsEveryLevelInARowFromAFreshRecord) {
+    const int levels = LevelsInBuildList();
     testing_support::TempDir data;
     const RunResult r = RunBot("--bot good --levels " + std::to_string(levels) + " --data-dir " + data.Path().string());
     EXPECT_EQ(r.status, 0);
