@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SceneSearch.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -42,18 +43,6 @@ constexpr Bot::Manner kPoor{.sight = {.lookAhead = 0.6f, .obstacleMargin = 0.0f,
                             .dragLag = 0.12f, .dragGain = 1.5f, .tapInterval = 1.0f / 5.0f, .tapJitter = 0.35f,
                             .finaleReaction = 0.5f, .screenWait = 1.0f};
 constexpr double kRetryTap = 0.6;  // seconds after an unanswered tap before tapping again
-
-// The first component of type T on an object of a loaded scene, found without the singletons'
-// lookup (which logs while a scene has none).
-template <class T>
-T* FindInScenes(const engine::SceneManager& scenes) {
-    for (int s = 0; s < scenes.SceneCount(); ++s) {
-        const engine::Scene& scene = scenes.GetSceneAt(s);
-        for (size_t i = 0; i < scene.ObjectCount(); ++i)
-            if (T* found = scene.ObjectAt(i).GetComponent<T>()) return found;
-    }
-    return nullptr;
-}
 
 Vector2 Centre(const engine::Transform& transform) {
     if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&transform)) {

@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -26,13 +25,11 @@ namespace {
 constexpr float kStep = 0.02f;  // one frame = one physics step
 
 void BM_LegacyRunFrame(benchmark::State& state) {
-    std::random_device rd;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("element-run-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(data);
+    const ScratchFolder data;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data);
+        runtime.SetDataDirectory(data.Path());
         runtime.GetSystem<engine::PhysicsWorld>();
         runtime.Scenes().LoadBuildList();
         runtime.Scenes().LoadSceneNow("scenes/legacy.json");
@@ -63,8 +60,6 @@ void BM_LegacyRunFrame(benchmark::State& state) {
         state.counters["units_run_per_frame"] = (forward - forwardBefore) / measured;
         state.counters["still_running"] = runner.isRun && runner.IsActiveAndEnabled() ? 1 : 0;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_LegacyRunFrame)->Unit(benchmark::kMicrosecond);
 

@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -26,13 +25,11 @@ namespace {
 constexpr float kStep = 0.02f;  // one frame = one physics step
 
 void BM_LevelFrame(benchmark::State& state) {
-    std::random_device rd;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("element-run-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(data);
+    const ScratchFolder data;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data);
+        runtime.SetDataDirectory(data.Path());
         runtime.GetSystem<engine::PhysicsWorld>();
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();
@@ -60,8 +57,6 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["level_objects"] = static_cast<double>(loaded.ObjectCount());
         state.counters["level_colliders"] = static_cast<double>(colliders);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -58,13 +58,11 @@ std::string Level() {
 }
 
 void BM_RunnerStep(benchmark::State& state) {
-    std::random_device rd;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("element-run-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(data);
+    const ScratchFolder data;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data);
+        runtime.SetDataDirectory(data.Path());
         runtime.GetSystem<engine::PhysicsWorld>();  // names the layers the runner uses, as start-up does
         runtime.Scenes().LoadSceneFromTextNow(Level(), "level.json");
         for (int i = 0; i < 3; ++i) runtime.Frame(kStep);  // first frames and the game's start-up
@@ -106,8 +104,6 @@ void BM_RunnerStep(benchmark::State& state) {
         state.counters["widest_x"] = widest;
         state.counters["camera_speed"] = cameraForward / (measured * kStep);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_RunnerStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
