@@ -38,7 +38,7 @@ void BM_LevelFrame(benchmark::State& state) {
         scenes.LoadBuildList();
         const int level = static_cast<int>(state.range(0));
         scenes.LoadSceneNow(0);
-        scenes.LoadSceneNow(scenes.Build().PathOf(level), engine::LoadSceneMode::Additive);
+        scenes.LoadSceneNow(scenes.ScenePathByBuildIndex(level), engine::LoadSceneMode::Additive);
         SceneLevelsProvider* provider = nullptr;
         for (size_t i = 0; i < scenes.GetSceneAt(0).RootCount() && !provider; ++i)
             provider = scenes.GetSceneAt(0).Root(i).GetComponentInChildren<SceneLevelsProvider>(true);
