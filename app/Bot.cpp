@@ -124,14 +124,12 @@ void Bot::OnLevelStartLoading(int) {
     runner_ = nullptr;
 }
 
-void Bot::OnLevelLoaded(int level) {
-    level_ = level;
+void Bot::OnLevelLoaded(int) {
     levelLoaded_ = true;
 }
 
 void Bot::OnStartRun() {
     runStarted_ = true;
-    runStart_ = clock_;
 }
 
 void Bot::OnStartFinale() {
@@ -145,18 +143,7 @@ void Bot::OnStopFinale() {
 }
 
 void Bot::OnLevelEnd(bool won) {
-    PowerType power = PowerType::Fire;
-    float strength = 0.0f;
-    ReadPower(power, strength);
-    const FinaleController* finale = finale_.Get();
-    const float total = won && finale ? finale->TotalPower() : 0.0f;
-    const double time = runStarted_ ? clock_ - runStart_ : 0.0;
     ++levelEnds_;
-    if (settings_.report) {
-        std::fprintf(settings_.report, "level %d %s power %.2f total %.2f time %.1fs\n", level_, won ? "won" : "lost",
-                     static_cast<double>(strength), static_cast<double>(total), time);
-        std::fflush(settings_.report);
-    }
     // Without end screens there is no button to go on with.
     if (settings_.levels > 0 && levelEnds_ >= settings_.levels && !menu_) runtime_.quitRequested = true;
     won_ = won;

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 #include "BotPlanner.h"
 #include "engine/core/EngineSystem.h"
@@ -37,7 +36,6 @@ public:
         Skill skill = Skill::Good;
         std::uint64_t seed = 1;       // its choices repeat for the same seed
         int levels = 0;               // level ends after which the game quits; 0: plays on
-        std::FILE* report = nullptr;  // where a line per level end goes, or nowhere
     };
 
     // How a player of a skill plays.
@@ -112,9 +110,7 @@ private:
     bool levelLoaded_ = false; // a level has loaded since the last frame
     bool runStarted_ = false;
     bool won_ = false;
-    int level_ = 0;
     int levelEnds_ = 0;
-    double runStart_ = 0.0;
 
     // The finger.
     bool held_ = false;

@@ -8,6 +8,7 @@
 
 #include "AnalyticsReport.h"
 #include "Bot.h"
+#include "LevelReport.h"
 #include "ContentCheck.h"
 #include "Options.h"
 #include "RunRecording.h"
@@ -235,9 +236,10 @@ int main(int argc, char** argv) {
         bot.skill = options.bot == "poor" ? Bot::Skill::Poor : Bot::Skill::Good;
         bot.seed = options.seed;
         bot.levels = options.levels;
-        bot.report = stdout;
         runtime.GetSystem<Bot>().Play(bot);
     }
+    // A line per level end for the bot's runs and their replays.
+    if (!options.bot.empty() || playback) runtime.GetSystem<LevelReport>().Start(stdout);
 
     try {
         if (playback) {

@@ -23,10 +23,9 @@ struct RunResult {
     std::vector<std::string> lines;  // standard output only
 };
 
-// Runs the game with the bot; a frame cap keeps a stuck run from hanging the test.
-RunResult RunBot(const std::string& arguments) {
-    const std::string command =
-        std::string(ELEMENT_RUN_BINARY) + " --headless --frames 60000 " + arguments + " 2>/dev/null";
+// Runs the game with these arguments, keeping its standard output.
+RunResult RunGame(const std::string& arguments) {
+    const std::string command = std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer{};
@@ -37,6 +36,9 @@ RunResult RunBot(const std::string& arguments) {
     for (std::string line; std::getline(in, line);) result.lines.push_back(line);
     return result;
 }
+
+// Runs the game with the bot; a frame cap keeps a stuck run from hanging the test.
+RunResult RunBot(const std::string& arguments) { return RunGame("--headless --frames 60000 " + arguments); }
 
 int RunStatus(const std::string& arguments) {
     const std::string command = std::string(ELEMENT_RUN_BINARY) + " " + arguments + " >/dev/null 2>&1";
@@ -114,8 +116,8 @@ TEST(BotCommandLineTest, APoorPlayerLosesALevelOfTheGameAndPlaysItAgain) {
     EXPECT_TRUE(lost);
 }
 
-TEST(BotCommandLineTest, AGoodPlayerWinsLevelAfterLevelFromAFreshRecord) {
-    const int levels = std::min(3, LevelsInBuildList());
+TEST(BotCommandLineTest, AGoodPlayerWinsEveryLevelInARowFromAFreshRecord) {
+    const int levels = LevelsInBuildList();
     testing_support::TempDir data;
     const RunResult r = RunBot("--bot good --levels " + std::to_string(levels) + " --data-dir " + data.Path().string());
     EXPECT_EQ(r.status, 0);
@@ -139,6 +141,19 @@ TEST(BotCommandLineTest, AGoodPlayerWinsLevelAfterLevelFromAFreshRecord) {
     }
     EXPECT_EQ(completions, levels);
     EXPECT_EQ(failures, 0);
+}
+
+TEST(BotCommandLineTest, ARecordedBotRunReplaysToTheSameLevelEnds) {
+    testing_support::TempDir data;
+    const std::string file = (data.Path() / "run.rec").string();
+    const RunResult played =
+        RunBot("--bot poor --levels 3 --seed 3 --data-dir " + (data.Path() / "d").string() + " --record " + file);
+    ASSERT_EQ(played.status, 0);
+    ASSERT_EQ(played.lines.size(), 3u);
+    const RunResult replayed = RunGame("--replay " + file);
+    EXPECT_EQ(replayed.status, 0);
+    ASSERT_EQ(replayed.lines.size(), 4u) << "the level ends, then the count of frames played";
+    EXPECT_EQ(std::vector<std::string>(replayed.lines.begin(), replayed.lines.begin() + 3), played.lines);
 }
 
 }  // namespace
