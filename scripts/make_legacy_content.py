@@ -51,7 +51,18 @@ def runner_prefab():
              {"type": "RagdollHandler"},
              {"type": "PlayerAttack", "punchFx": "punchFx"}]},
     ]
-    for o in body[1:]:
+    parents = {o["id"]: o.get("parent") for o in body}
+
+    def in_body(o):
+        # The skeleton and its meshes only: the current game's bars, effects and dragons stay behind.
+        if any(c["type"] == "ParticleSystem" for c in o.get("components", [])):
+            return False
+        node = o["id"]
+        while node and node != "Hips":
+            node = parents.get(node)
+        return node == "Hips"
+
+    for o in filter(in_body, body):
         o = dict(o)
         if o.get("parent") == "runner":
             o["parent"] = "model"
