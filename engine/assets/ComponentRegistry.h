@@ -137,38 +137,31 @@ private:
 
 }  // namespace engine
 
-#define ENGINE_FIELD_ENTRY(Type, field) list.Add(#field, &Type::field);
+#define ENGINE_MEMBER_ENTRY(Type, member) list.Add(#member, &Type::member);
+
+// Declares `static void Describe(List&)`, adding each named member of Type to the list after
+// whatever `Before` adds (nothing, or a base type's description).
+#define ENGINE_DESCRIBE_MEMBERS(Describe, Before, Type, ...)   \
+public:                                                        \
+    template <class List>                                      \
+    static void Describe(List& list) {                         \
+        Before                                                 \
+        ENGINE_FOR_EACH(ENGINE_MEMBER_ENTRY, Type, __VA_ARGS__) \
+    }
 
 // Inside a component class: lists its designer fields (named in content as the members are).
 //   ENGINE_FIELDS(PlayerMovement, ForwardSpeed, SideSpeed)
-#define ENGINE_FIELDS(Type, ...)                       \
-public:                                                \
-    template <class List>                              \
-    static void DescribeFields(List& list) {           \
-        ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, Type, __VA_ARGS__) \
-    }
+#define ENGINE_FIELDS(Type, ...) ENGINE_DESCRIBE_MEMBERS(DescribeFields, , Type, __VA_ARGS__)
 
 // As ENGINE_FIELDS, for a type that adds fields to those of its base.
-#define ENGINE_FIELDS_EXTEND(Type, Base, ...)          \
-public:                                                \
-    template <class List>                              \
-    static void DescribeFields(List& list) {           \
-        Base::DescribeFields(list);                    \
-        ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, Type, __VA_ARGS__) \
-    }
-
-#define ENGINE_METHOD_ENTRY(Type, method) list.Add(#method, &Type::method);
+#define ENGINE_FIELDS_EXTEND(Type, Base, ...) \
+    ENGINE_DESCRIBE_MEMBERS(DescribeFields, Base::DescribeFields(list);, Type, __VA_ARGS__)
 
 // Inside a component class: lists the methods that content may call by name (button clicks,
 // cues, triggers, clip events). Each takes no argument or one component pointer; static
 // operations are allowed.
 //   ENGINE_METHODS(PlayerAttack, OnePunch, FadeOut, ResetTime)
-#define ENGINE_METHODS(Type, ...)                      \
-public:                                                \
-    template <class List>                              \
-    static void DescribeMethods(List& list) {          \
-        ENGINE_FOR_EACH(ENGINE_METHOD_ENTRY, Type, __VA_ARGS__) \
-    }
+#define ENGINE_METHODS(Type, ...) ENGINE_DESCRIBE_MEMBERS(DescribeMethods, , Type, __VA_ARGS__)
 
 // In the component's source file: makes the type known to content files by its name.
 #define ENGINE_REGISTER_COMPONENT(Type) \

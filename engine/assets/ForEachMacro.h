@@ -1,5 +1,5 @@
 #pragma once
-// Generated helper: applies ENGINE_FIELD_ENTRY to each argument (up to 64).
+// Generated helper: ENGINE_FOR_EACH(m, t, ...) expands m(t, x) for each argument x (up to 64).
 #define ENGINE_PP_NARG(...) ENGINE_PP_NARG_(__VA_ARGS__, ENGINE_PP_RSEQ())
 #define ENGINE_PP_NARG_(...) ENGINE_PP_ARG_N(__VA_ARGS__)
 #define ENGINE_PP_ARG_N(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, _21, _22, _23, _24, _25, _26, _27, _28, _29, _30, _31, _32, _33, _34, _35, _36, _37, _38, _39, _40, _41, _42, _43, _44, _45, _46, _47, _48, _49, _50, _51, _52, _53, _54, _55, _56, _57, _58, _59, _60, _61, _62, _63, _64, N, ...) N

@@ -46,11 +46,19 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-bool ParseFloat(std::string_view word, float& out) {
-    if (word.empty() || word.size() > 32) return false;
-    char text[33];
+// Copies `word` into `text` with its terminator, for the C parsers; false if it is empty or
+// does not fit.
+template <size_t N>
+bool Terminated(std::string_view word, char (&text)[N]) {
+    if (word.empty() || word.size() >= N) return false;
     std::memcpy(text, word.data(), word.size());
     text[word.size()] = '\0';
+    return true;
+}
+
+bool ParseFloat(std::string_view word, float& out) {
+    char text[33];
+    if (!Terminated(word, text)) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtof(text, &end);
@@ -58,10 +66,8 @@ bool ParseFloat(std::string_view word, float& out) {
 }
 
 bool ParseInt(std::string_view word, long long low, long long high, long long& out) {
-    if (word.empty() || word.size() > 20) return false;
     char text[21];
-    std::memcpy(text, word.data(), word.size());
-    text[word.size()] = '\0';
+    if (!Terminated(word, text)) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtoll(text, &end, 10);

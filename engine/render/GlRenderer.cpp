@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -157,6 +159,7 @@ void main() {
 }
 )";
 
+// Both canvases' colours; `Finished` (from the canvas's library) gives the final colour.
 constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -165,30 +168,27 @@ uniform float uAlphaOnly;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
-    fragColor = vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly);
+    fragColor = Finished(vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly));
 }
 )";
 
-// A world-space canvas: the screen overlay's colours, fogged as the meshes around it are.
-constexpr const char* kWorldOverlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+constexpr const char* kScreenOverlayFinish = R"(
+vec4 Finished(vec4 color) { return color; }
+)";
+
+// A world-space canvas is fogged as the meshes around it are.
+constexpr const char* kWorldOverlayFinish = R"(
 in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform float uAlphaOnly;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec4 texel = texture(uTexture, vUv);
-    vec4 color = vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uAlphaOnly);
-    fragColor = vec4(Fogged(color.rgb, vWorld), color.a);
-}
+vec4 Finished(vec4 color) { return vec4(Fogged(color.rgb, vWorld), color.a); }
 )";
 
-// `library` holds functions the body calls.
-unsigned Compile(GLenum kind, const char* body, const char* library) {
+// `libraries` hold functions the body calls, in the order they are given.
+unsigned Compile(GLenum kind, const char* body, std::initializer_list<const char*> libraries) {
     const unsigned shader = glCreateShader(kind);
-    const char* sources[3] = {kHeader, library, body};
-    glShaderSource(shader, 3, sources, nullptr);
+    std::vector<const char*> sources{kHeader};
+    sources.insert(sources.end(), libraries);
+    sources.push_back(body);
+    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -200,9 +200,9 @@ unsigned Compile(GLenum kind, const char* body, const char* library) {
     return shader;
 }
 
-unsigned Link(const char* vertex, const char* fragment, const char* fragmentLibrary = "") {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, "");
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, fragmentLibrary);
+unsigned Link(const char* vertex, const char* fragment, std::initializer_list<const char*> fragmentLibraries = {}) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, {});
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, fragmentLibraries);
     const unsigned program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -238,11 +238,11 @@ void FloatAttribute(unsigned index, int components, size_t stride, size_t offset
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    meshProgram_ = Link(kMeshVertex, kMeshFragment, kFogLibrary);
+    meshProgram_ = Link(kMeshVertex, kMeshFragment, {kFogLibrary});
     skyProgram_ = Link(kSkyVertex, kSkyFragment);
     particleProgram_ = Link(kParticleVertex, kParticleFragment);
-    overlayProgram_ = Link(kOverlayVertex, kOverlayFragment);
-    worldOverlayProgram_ = Link(kWorldOverlayVertex, kWorldOverlayFragment, kFogLibrary);
+    overlayProgram_ = Link(kOverlayVertex, kOverlayFragment, {kScreenOverlayFinish});
+    worldOverlayProgram_ = Link(kWorldOverlayVertex, kOverlayFragment, {kFogLibrary, kWorldOverlayFinish});
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 
