@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
@@ -140,7 +141,7 @@ void Player::AddPowerScore(PowerType powerType, float amount) {
         fxController->SwordFx(powerType);
     else
         fxController->StopSwordFx();
-    currentPowerValue = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    currentPowerValue = engine::Mathf::Clamp01(v);
     UpdatePowerUi();
 }
 

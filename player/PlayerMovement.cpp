@@ -1,6 +1,5 @@
 #include "player/PlayerMovement.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/ContentError.h"
@@ -12,29 +11,6 @@
 #include "player/PlayerInput.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerMovement);
-
-namespace {
-// The critically damped ease of an angle towards a target along the shortest arc, with no speed
-// limit. It stops exactly on the target when a step would carry it past; a step that starts
-// exactly on the target is not stopped, so the carried velocity plays out.
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float step) {
-    target = current + engine::Mathf::DeltaAngle(current, target);
-    const float omega = 2.0f / std::max(0.0001f, smoothTime);
-    const float x = omega * step;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * step;
-    velocity = (velocity - omega * temp) * e;
-    float output = target + (change + temp) * e;
-    const float before = target - current;
-    const float after = output - target;
-    if ((before > 0.0f && after > 0.0f) || (before < 0.0f && after < 0.0f)) {
-        output = target;
-        velocity = 0.0f;
-    }
-    return output;
-}
-}  // namespace
 
 void PlayerMovement::Awake() { input = Owner().GetComponent<PlayerInput>(); }
 
@@ -70,7 +46,8 @@ void PlayerMovement::Move() {
     const float heading = engine::Mathf::Clamp(std::atan2(aim.x, aim.z) * engine::Mathf::Rad2Deg, -TurnMaxAngle, TurnMaxAngle);
 
     engine::Transform& body = GetTransform();
-    const float yaw = SmoothDampAngle(body.EulerAngles().y, heading, turnSmoothVelocity, TurnSmoothTime, step);
+    const float yaw = engine::Mathf::SmoothDampAngle(body.EulerAngles().y, heading, turnSmoothVelocity, TurnSmoothTime,
+                                                     engine::Mathf::Infinity, step);
     body.SetRotation(engine::Quaternion::Euler(0.0f, yaw, 0.0f));
 
     const float vx = engine::Mathf::Clamp(dx * SideSpeed, -MaxSpeedX, MaxSpeedX);

@@ -9,26 +9,21 @@ ENGINE_REGISTER_COMPONENT(PoolManager);
 PoolManager::ObjectInstance::ObjectInstance(engine::SceneObject& copy)
     : sceneObject(&copy), transform(&copy.GetTransform()) {
     copy.SetActive(false);
-    if (PoolObject* poolObject = copy.GetComponent<PoolObject>()) {
-        hasPoolObjectComponent = true;
-        poolObjectComponent = poolObject;
-    }
+    poolObjectComponent = copy.GetComponent<PoolObject>();
 }
 
 bool PoolManager::ObjectInstance::Reuse(engine::Vector3 position, engine::Quaternion rotation) {
     engine::SceneObject* object = sceneObject.Get();
     if (!object) return false;
     transform->SetPositionAndRotation(position, rotation);
-    if (hasPoolObjectComponent)
-        if (PoolObject* poolObject = poolObjectComponent.Get()) poolObject->OnObjectReuse();
+    if (PoolObject* poolObject = poolObjectComponent.Get()) poolObject->OnObjectReuse();
     object->SetActive(true);
     return true;
 }
 
 void PoolManager::ObjectInstance::SetParent(engine::Transform& parent) {
     if (engine::Transform* t = transform.Get()) t->SetParent(&parent, false);
-    if (hasPoolObjectComponent)
-        if (PoolObject* poolObject = poolObjectComponent.Get()) poolObject->SetPoolParent(&parent);
+    if (PoolObject* poolObject = poolObjectComponent.Get()) poolObject->SetPoolParent(&parent);
 }
 
 void PoolManager::CreatePool(engine::SceneObject& prefab, int poolSize) {

@@ -34,7 +34,6 @@ public:
     private:
         engine::Ref<engine::SceneObject> sceneObject;
         engine::Ref<engine::Transform> transform;
-        bool hasPoolObjectComponent = false;
         engine::Ref<PoolObject> poolObjectComponent;
     };
 
