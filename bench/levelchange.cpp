@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -110,16 +111,13 @@ BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);
 // in time for those frames.
 void BM_RealLevelChange(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    std::random_device rd;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("element-run-bench-data-" + std::to_string(rd()));
-    std::filesystem::create_directories(data);
+    const ScratchFolder data;
     int maxFrames = 0;
     long long totalFrames = 0;
     double maxMs = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data);
+        runtime.SetDataDirectory(data.Path());
         runtime.GetSystem<engine::Audio>();
         runtime.GetSystem<engine::PhysicsWorld>();  // its settings name the layers the levels use
         runtime.Scenes().LoadBuildList();
@@ -147,8 +145,6 @@ void BM_RealLevelChange(benchmark::State& state) {
             totalFrames += frames;
         }
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     state.counters["frames_max"] = maxFrames;
     state.counters["frames_mean"] = static_cast<double>(totalFrames) / static_cast<double>(state.iterations());
     state.counters["ms_max"] = maxMs;

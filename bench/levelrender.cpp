@@ -5,10 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
 
-#include <filesystem>
-#include <random>
-#include <string>
 
 #include "app/Bot.h"
 #include "engine/audio/Audio.h"
@@ -54,13 +52,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_Level3RenderNullBackend(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    std::random_device rd;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("element-run-bench-render-" + std::to_string(rd()));
-    std::filesystem::create_directories(data);
+    const ScratchFolder data;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data);
+        runtime.SetDataDirectory(data.Path());
         runtime.GetSystem<engine::Audio>();
         runtime.GetSystem<engine::PhysicsWorld>();
         runtime.Scenes().LoadBuildList();
@@ -99,8 +94,6 @@ void BM_Level3RenderNullBackend(benchmark::State& state) {
         state.counters["level"] = level;
         system.SetRenderer(nullptr);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_Level3RenderNullBackend)->Unit(benchmark::kMicrosecond);
 
