@@ -34,6 +34,7 @@ std::string InterfaceScene() {
         const std::string id = object.value("id", "");
         const std::string parent = object.value("parent", "");
         if (kept.count(id) || kept.count(parent)) {
+            if (!parent.empty() && !kept.count(parent)) object.erase("parent");  // e.g. the camera off its rig
             kept.insert(id);
             objects.push_back(object);
         }
