@@ -56,6 +56,11 @@ std::filesystem::path ContentFolder(const Options& options) {
     return found;
 }
 
+// --data-dir, else the per-user data folder (empty when the system has none).
+std::filesystem::path UserDataFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+}
+
 // A new private folder under the system's temporary folder, removed with its contents when the
 // owner goes.
 class TemporaryFolder {
@@ -90,8 +95,7 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(options.logLevel);
     if (options.check) return RunContentCheck(ContentFolder(options));
     if (options.report) {
-        const std::filesystem::path dataDir =
-            options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+        const std::filesystem::path dataDir = UserDataFolder(options);
         if (dataDir.empty()) {
             std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
             return kExitBadArguments;
@@ -177,9 +181,7 @@ int main(int argc, char** argv) {
     }
     // Given its content folder inside the content-error handling below.
     engine::Runtime runtime;
-    std::filesystem::path dataDir = levelData                  ? levelData->Path()
-                                    : options.dataDir.empty() ? engine::DefaultDataDirectory()
-                                                              : std::filesystem::path(options.dataDir);
+    std::filesystem::path dataDir = levelData ? levelData->Path() : UserDataFolder(options);
     if (dataDir.empty()) {
         std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
         return kExitBadArguments;
