@@ -10,6 +10,7 @@
 #include "Bot.h"
 #include "LevelReport.h"
 #include "ContentCheck.h"
+#include "ExitCode.h"
 #include "Options.h"
 #include "RunRecording.h"
 #include "engine/assets/ContentError.h"
@@ -35,10 +36,6 @@
 #include "game/SceneLevelsProvider.h"
 
 namespace {
-constexpr int kExitBadArguments = 2;
-constexpr int kExitContentError = 3;
-constexpr int kExitNoWindow = 4;
-constexpr int kExitStorageError = 5;
 
 // --content, else the content installed beside the program (bin/../share/element-run, found from
 // the program's own location so a moved or packaged tree still works), else the source tree's.
