@@ -12,34 +12,23 @@
 
 #include "AllocationCounter.h"
 #include "ScratchFolder.h"
+#include "ShippedGame.h"
 
 #include <chrono>
-#include <filesystem>
 
 #include "app/Bot.h"
 #include "app/BotPlanner.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletAllocator.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "game/GameC.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSettleFrames = 60;  // frames after a level has loaded still counted as its load
-
-// The game as element-run starts it, with the build list's main scene.
-void StartGame(engine::Runtime& runtime, const std::filesystem::path& data) {
-    runtime.SetDataDirectory(data);
-    runtime.GetSystem<engine::Audio>();
-    runtime.GetSystem<engine::PhysicsWorld>();
-    runtime.Scenes().LoadBuildList();
-    runtime.Scenes().LoadSceneNow(0);
-}
 
 long long Allocations() { return gAllocationCount.load() + engine::BulletAllocator::SystemAllocations(); }
 
@@ -52,7 +41,7 @@ void BM_BotLevelFrame(benchmark::State& state) {
     int level = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        StartGame(runtime, data.Path());
+        StartShippedGame(runtime, data.Path());
         Bot::Settings settings;
         runtime.GetSystem<Bot>().Play(settings);
         runtime.Frame(kFrame);
@@ -106,7 +95,7 @@ void BM_BotPlan(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const ScratchFolder data;
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-    StartGame(runtime, data.Path());
+    StartShippedGame(runtime, data.Path());
     for (int i = 0; i < 120; ++i) runtime.Frame(kFrame);  // the first level is loaded
     BotPlanner planner;
     planner.Scan(runtime.Scenes());

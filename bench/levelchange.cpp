@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "ScratchFolder.h"
+#include "ShippedGame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,11 +16,9 @@
 #include <random>
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/GameC.h"
 #include "game/SaveLoadSystem.h"
@@ -117,11 +116,7 @@ void BM_RealLevelChange(benchmark::State& state) {
     double maxMs = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data.Path());
-        runtime.GetSystem<engine::Audio>();
-        runtime.GetSystem<engine::PhysicsWorld>();  // its settings name the layers the levels use
-        runtime.Scenes().LoadBuildList();
-        runtime.Scenes().LoadSceneNow(0);
+        StartShippedGame(runtime, data.Path());
         bool loaded = false;
         GameC::Instance()->OnLevelLoaded.Subscribe([&](int) { loaded = true; });
         while (!loaded) runtime.Frame(kFrame);

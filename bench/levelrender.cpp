@@ -6,14 +6,13 @@
 
 #include "AllocationCounter.h"
 #include "ScratchFolder.h"
+#include "ShippedGame.h"
 
 
 #include "app/Bot.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameC.h"
@@ -55,11 +54,7 @@ void BM_Level3RenderNullBackend(benchmark::State& state) {
     const ScratchFolder data;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data.Path());
-        runtime.GetSystem<engine::Audio>();
-        runtime.GetSystem<engine::PhysicsWorld>();
-        runtime.Scenes().LoadBuildList();
-        runtime.Scenes().LoadSceneNow(0);
+        StartShippedGame(runtime, data.Path());
         int level = 0;
         runtime.Frame(kFrame);
         GameC::Instance()->OnLevelLoaded.Subscribe([&](int number) { level = number; });
