@@ -1,5 +1,7 @@
 #include "AnalyticsReport.h"
 
+#include "ExitCode.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -82,7 +84,7 @@ int RunAnalyticsReport(const std::filesystem::path& dataFolder) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "storage error: cannot read %s: %s\n", file.string().c_str(), std::strerror(errno));
-        return 5;
+        return kExitStorageError;
     }
     std::printf("analytics of %s\n", file.string().c_str());
     AnalyticsReport::Read(in).Print(stdout);

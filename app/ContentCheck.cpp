@@ -1,5 +1,7 @@
 #include "ContentCheck.h"
 
+#include "ExitCode.h"
+
 #include <cstdio>
 #include <exception>
 #include <set>
@@ -90,7 +92,7 @@ int RunContentCheck(const fs::path& contentFolder) {
     if (!errors.empty()) {
         std::fprintf(stderr, "element-run --check: %zu content error%s in %s\n", errors.size(),
                      errors.size() == 1 ? "" : "s", contentFolder.string().c_str());
-        return 3;
+        return kExitContentError;
     }
     std::printf("content ok: %zu scenes and %zu prefabs in %s\n", result.scenes, result.prefabs,
                 contentFolder.string().c_str());

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "ExitCode.h"
+
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
@@ -144,7 +146,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
-        return 2;
+        return kExitBadArguments;
     }
     if (!window.empty()) {
         int w = 0, h = 0;
@@ -152,7 +154,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
             std::fprintf(stderr, "--window: expected WxH from 64x64 to 8192x8192 such as 450x800, got \"%s\"\n",
                          window.c_str());
-            return 2;
+            return kExitBadArguments;
         }
         options.windowWidth = w;
         options.windowHeight = h;
@@ -163,19 +165,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     for (const auto* file : {record, replay})
         if (file->count() > 0 && file->as<std::string>().empty()) {
             std::fprintf(stderr, "%s: expected a file name\n", file->get_name().c_str());
-            return 2;
+            return kExitBadArguments;
         }
     if (level->count() > 0 && options.level.empty()) {
         std::fprintf(stderr, "--level: expected a scene file such as scenes/level1.json\n");
-        return 2;
+        return kExitBadArguments;
     }
     if (options.tapAt > 0 && options.frames <= options.tapAt) {
         std::fprintf(stderr, "--tap-at: needs --frames greater than the tap's frame\n");
-        return 2;
+        return kExitBadArguments;
     }
     if (!options.scene.empty() && !IsSceneName(options.scene)) {
         std::fprintf(stderr, "--scene: expected a scene name such as 'demo', got '%s'\n", options.scene.c_str());
-        return 2;
+        return kExitBadArguments;
     }
     return std::nullopt;
 }

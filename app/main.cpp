@@ -10,6 +10,7 @@
 #include "Bot.h"
 #include "LevelReport.h"
 #include "ContentCheck.h"
+#include "ExitCode.h"
 #include "Options.h"
 #include "RunRecording.h"
 #include "engine/assets/ContentError.h"
@@ -35,10 +36,6 @@
 #include "game/SceneLevelsProvider.h"
 
 namespace {
-constexpr int kExitBadArguments = 2;
-constexpr int kExitContentError = 3;
-constexpr int kExitNoWindow = 4;
-constexpr int kExitStorageError = 5;
 
 // --content, else the content installed beside the program (bin/../share/element-run, found from
 // the program's own location so a moved or packaged tree still works), else the source tree's.
@@ -54,6 +51,11 @@ std::filesystem::path ContentFolder(const Options& options) {
         return std::filesystem::path(ELEMENT_RUN_CONTENT_DIR);
     }();
     return found;
+}
+
+// --data-dir, else the per-user data folder (empty when the system has none).
+std::filesystem::path UserDataFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
 }
 
 // A new private folder under the system's temporary folder, removed with its contents when the
@@ -90,8 +92,7 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(options.logLevel);
     if (options.check) return RunContentCheck(ContentFolder(options));
     if (options.report) {
-        const std::filesystem::path dataDir =
-            options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+        const std::filesystem::path dataDir = UserDataFolder(options);
         if (dataDir.empty()) {
             std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
             return kExitBadArguments;
@@ -177,9 +178,7 @@ int main(int argc, char** argv) {
     }
     // Given its content folder inside the content-error handling below.
     engine::Runtime runtime;
-    std::filesystem::path dataDir = levelData                  ? levelData->Path()
-                                    : options.dataDir.empty() ? engine::DefaultDataDirectory()
-                                                              : std::filesystem::path(options.dataDir);
+    std::filesystem::path dataDir = levelData ? levelData->Path() : UserDataFolder(options);
     if (dataDir.empty()) {
         std::fprintf(stderr, "element-run: no per-user data folder is available; give one with --data-dir\n");
         return kExitBadArguments;

@@ -11,21 +11,18 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
+#include "ShippedGame.h"
 
 #include <chrono>
-#include <filesystem>
-#include <random>
-#include <string>
 
 #include "app/Bot.h"
 #include "app/BotPlanner.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletAllocator.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "game/GameC.h"
 
 namespace {
@@ -33,41 +30,18 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSettleFrames = 60;  // frames after a level has loaded still counted as its load
 
-// A fresh data folder, removed afterwards.
-struct DataFolder {
-    DataFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("element-run-bench-bot-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
-// The game as element-run starts it, with the build list's main scene.
-void StartGame(engine::Runtime& runtime, const std::filesystem::path& data) {
-    runtime.SetDataDirectory(data);
-    runtime.GetSystem<engine::Audio>();
-    runtime.GetSystem<engine::PhysicsWorld>();
-    runtime.Scenes().LoadBuildList();
-    runtime.Scenes().LoadSceneNow(0);
-}
-
 long long Allocations() { return gAllocationCount.load() + engine::BulletAllocator::SystemAllocations(); }
 
 void BM_BotLevelFrame(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    DataFolder data;
+    const ScratchFolder data;
     long long levelEnds = 0, wins = 0;
     double countedFrames = 0, countedAllocations = 0, allocatingFrames = 0;
     double level3Seconds = 0, level3Frames = 0;
     int level = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        StartGame(runtime, data.path);
+        StartShippedGame(runtime, data.Path());
         Bot::Settings settings;
         runtime.GetSystem<Bot>().Play(settings);
         runtime.Frame(kFrame);
@@ -119,9 +93,9 @@ BENCHMARK(BM_BotLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(60 * 240)
 
 void BM_BotPlan(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    DataFolder data;
+    const ScratchFolder data;
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-    StartGame(runtime, data.path);
+    StartShippedGame(runtime, data.Path());
     for (int i = 0; i < 120; ++i) runtime.Frame(kFrame);  // the first level is loaded
     BotPlanner planner;
     planner.Scan(runtime.Scenes());

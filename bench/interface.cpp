@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 
@@ -34,6 +34,7 @@ std::string InterfaceScene() {
         const std::string id = object.value("id", "");
         const std::string parent = object.value("parent", "");
         if (kept.count(id) || kept.count(parent)) {
+            if (!parent.empty() && !kept.count(parent)) object.erase("parent");  // e.g. the camera off its rig
             kept.insert(id);
             objects.push_back(object);
         }
@@ -45,23 +46,15 @@ std::string InterfaceScene() {
 class Fixture {
 public:
     Fixture() {
-        std::random_device rd;
-        data_ = std::filesystem::temp_directory_path() / ("element-run-bench-interface-" + std::to_string(rd()));
-        std::filesystem::create_directories(data_);
         runtime_ = std::make_unique<engine::Runtime>(ELEMENT_RUN_CONTENT_DIR);
-        runtime_->SetDataDirectory(data_);
+        runtime_->SetDataDirectory(data_.Path());
         engine::Screen::SetSize(1080, 2340);
         runtime_->Scenes().LoadSceneFromTextNow(InterfaceScene(), "interface.json");
-    }
-    ~Fixture() {
-        runtime_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
     }
     engine::Runtime& Runtime() { return *runtime_; }
 
 private:
-    std::filesystem::path data_;
+    ScratchFolder data_;  // outlives the runtime, which saves into it
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
+#include "ShippedGame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,11 +16,9 @@
 #include <random>
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/GameC.h"
 #include "game/SaveLoadSystem.h"
@@ -110,20 +110,13 @@ BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);
 // in time for those frames.
 void BM_RealLevelChange(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    std::random_device rd;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("element-run-bench-data-" + std::to_string(rd()));
-    std::filesystem::create_directories(data);
+    const ScratchFolder data;
     int maxFrames = 0;
     long long totalFrames = 0;
     double maxMs = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data);
-        runtime.GetSystem<engine::Audio>();
-        runtime.GetSystem<engine::PhysicsWorld>();  // its settings name the layers the levels use
-        runtime.Scenes().LoadBuildList();
-        runtime.Scenes().LoadSceneNow(0);
+        StartShippedGame(runtime, data.Path());
         bool loaded = false;
         GameC::Instance()->OnLevelLoaded.Subscribe([&](int) { loaded = true; });
         while (!loaded) runtime.Frame(kFrame);
@@ -147,8 +140,6 @@ void BM_RealLevelChange(benchmark::State& state) {
             totalFrames += frames;
         }
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     state.counters["frames_max"] = maxFrames;
     state.counters["frames_mean"] = static_cast<double>(totalFrames) / static_cast<double>(state.iterations());
     state.counters["ms_max"] = maxMs;

@@ -5,17 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "ScratchFolder.h"
+#include "ShippedGame.h"
 
-#include <filesystem>
-#include <random>
-#include <string>
 
 #include "app/Bot.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameC.h"
@@ -54,17 +51,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_Level3RenderNullBackend(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    std::random_device rd;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("element-run-bench-render-" + std::to_string(rd()));
-    std::filesystem::create_directories(data);
+    const ScratchFolder data;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data);
-        runtime.GetSystem<engine::Audio>();
-        runtime.GetSystem<engine::PhysicsWorld>();
-        runtime.Scenes().LoadBuildList();
-        runtime.Scenes().LoadSceneNow(0);
+        StartShippedGame(runtime, data.Path());
         int level = 0;
         runtime.Frame(kFrame);
         GameC::Instance()->OnLevelLoaded.Subscribe([&](int number) { level = number; });
@@ -99,8 +89,6 @@ void BM_Level3RenderNullBackend(benchmark::State& state) {
         state.counters["level"] = level;
         system.SetRenderer(nullptr);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_Level3RenderNullBackend)->Unit(benchmark::kMicrosecond);
 

@@ -43,15 +43,8 @@ std::string Scene(int variant) {
     ]})";
 }
 
-void BM_TutorialPlaying(benchmark::State& state) {
-    const int variant = static_cast<int>(state.range(0));
-    state.SetLabel(kNames[variant]);
-    engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-    runtime.Scenes().LoadSceneFromTextNow(Scene(variant), "tutorial.json");
-    runtime.Frame(1.0f / 60.0f);
-    auto* item = engine::SceneObject::Find("Item")->GetComponent<Morvel::UI::TutorialItem>();
-    item->Play();
-    for (int i = 0; i < 600; ++i) runtime.Frame(1.0f / 60.0f);  // warm up: pools and caches reach their size
+// The timed frames, with the heap allocations per frame and the share of frames that allocated.
+void MeasureFrames(benchmark::State& state, engine::Runtime& runtime) {
     const long long before = gAllocationCount.load();
     long long frames = 0, allocatingFrames = 0;
     for (auto _ : state) {
@@ -62,6 +55,18 @@ void BM_TutorialPlaying(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / static_cast<double>(frames);
+}
+
+void BM_TutorialPlaying(benchmark::State& state) {
+    const int variant = static_cast<int>(state.range(0));
+    state.SetLabel(kNames[variant]);
+    engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+    runtime.Scenes().LoadSceneFromTextNow(Scene(variant), "tutorial.json");
+    runtime.Frame(1.0f / 60.0f);
+    auto* item = engine::SceneObject::Find("Item")->GetComponent<Morvel::UI::TutorialItem>();
+    item->Play();
+    for (int i = 0; i < 600; ++i) runtime.Frame(1.0f / 60.0f);  // warm up: pools and caches reach their size
+    MeasureFrames(state, runtime);
 }
 BENCHMARK(BM_TutorialPlaying)->DenseRange(0, 4)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
@@ -91,17 +96,8 @@ void BM_RoutineHelpersCycling(benchmark::State& state) {
         CoroutineTemplate::RepeatCoroutine(host, 3, 0.1f, [host](int) { ++host->ticks; });
     });
     for (int i = 0; i < 120; ++i) runtime.Frame(1.0f / 60.0f);  // warm up: two cycles fill the pools
-    const long long before = gAllocationCount.load();
     const int chainsBefore = host->chainsFinished;
-    long long frames = 0, allocatingFrames = 0;
-    for (auto _ : state) {
-        const long long start = gAllocationCount.load();
-        runtime.Frame(1.0f / 60.0f);
-        if (gAllocationCount.load() != start) ++allocatingFrames;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / static_cast<double>(frames);
+    MeasureFrames(state, runtime);
     state.counters["chains_finished"] = host->chainsFinished - chainsBefore;
 }
 BENCHMARK(BM_RoutineHelpersCycling)->Iterations(3000)->Unit(benchmark::kMicrosecond);

@@ -12,7 +12,7 @@ import math
 import os
 import sys
 
-from draw_sprites import Canvas, capsule, circle, flat, outline, rounded_box, shifted, union, vertical
+from draw_sprites import Canvas, capsule, circle, flat, outline, rounded_box, shifted, subtract, union, vertical
 
 GRID = 256
 SIZES = (64, 128, 256)
@@ -42,10 +42,6 @@ def intersect(a, b):
     return lambda x, y: max(a(x, y), b(x, y))
 
 
-def inverted(shape):
-    return lambda x, y: -shape(x, y)
-
-
 # The runner, sprinting to the right: leaning torso, head ahead of the hips, one knee driven high.
 HIP, SHOULDER = (118, 112), (140, 158)
 RUNNER = union(
@@ -73,7 +69,7 @@ def draw(size):
     layers = [
         (TILE, vertical(NIGHT_LOW, NIGHT_HIGH, 8, 248)),
         (intersect(BALL, fire_side), vertical(FIRE_DEEP, FIRE_LIGHT, 40, 216)),
-        (intersect(BALL, inverted(fire_side)), vertical(WATER_DEEP, WATER_LIGHT, 40, 216)),
+        (subtract(BALL, fire_side), vertical(WATER_DEEP, WATER_LIGHT, 40, 216)),
         (outline(BALL, 5), flat(1, 1, 1)),
     ]
     for shape, colour in layers:

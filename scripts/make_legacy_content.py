@@ -22,6 +22,9 @@ BOSS_GAP beyond it on the finish platforms, which run PLATFORMS x 4 units on. Th
 import json
 import pathlib
 
+# Platform ramps along the finish, as the current finish track has them.
+from make_finish_prefab import ACTIVE_GRADIENT, PLATFORM_GRADIENT
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
 
@@ -111,11 +114,6 @@ SHADOW = "#0B0F24B0"
 COIN_ROWS = [(12, 0, 5), (28, -2.5, 5), (46, 2.5, 4), (58, 0, 5), (78, -2.5, 5), (92, 2.5, 4), (110, 0, 5), (130, 2.5, 5)]
 # Blocks: (z, x, width); each leaves a way past.
 BLOCKS = [(38, -2.0, 4), (66, 2.0, 4), (86, -2.0, 4), (104, 2.5, 3), (122, -1.5, 5)]
-# Platform ramps along the finish, as the current finish track has them.
-PLATFORM_GRADIENT = {"colors": [["#1F6FB0", 0], ["#2FA8C8", 0.2], ["#C9D6CF", 0.42], ["#E8B83A", 0.58],
-                                ["#E0521C", 0.78], ["#B01E34", 1]]}
-ACTIVE_GRADIENT = {"colors": [["#7FE7FF", 0], ["#B8F5FF", 0.2], ["#FFFFFF", 0.42], ["#FFE36E", 0.58],
-                              ["#FF9A52", 0.78], ["#FF5A6E", 1]]}
 
 
 def cube(id_, parent, position, scale, color, name=None, rotation=None, extra=()):
