@@ -3,6 +3,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "ui/BaseUIBehaviour.h"
 
+namespace engine {
+class Button;
+}
+
 namespace Morvel::UI {
 
 // An end-of-level screen that fades in and out through the canvas group on its own object.
