@@ -1,6 +1,7 @@
 #include "ui/BaseEndScreenUI.h"
 
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/Button.h"
 
 namespace Morvel::UI {
 
@@ -15,6 +16,7 @@ void BaseEndScreenUI::Show() {
     fade.Kill();
     BaseUIBehaviour::Show();
     fade = engine::Tweens::Fade(*canvasGroup, 1.0f, fadeTime);
+    if (engine::Button* button = ScreenButton()) button->SetInteractable(true);
 }
 
 void BaseEndScreenUI::Hide() {
@@ -23,6 +25,7 @@ void BaseEndScreenUI::Hide() {
     fade = engine::Tweens::Fade(*canvasGroup, 0.0f, fadeTime).OnComplete([self] {
         if (self) self->BaseUIBehaviour::Hide();
     });
+    if (engine::Button* button = ScreenButton()) button->SetInteractable(false);
 }
 
 ENGINE_REGISTER_COMPONENT(BaseEndScreenUI);

@@ -3,11 +3,17 @@
 #include "engine/ui/CanvasGroup.h"
 #include "ui/BaseUIBehaviour.h"
 
+namespace engine {
+class Button;
+}
+
 namespace Morvel::UI {
 
 // An end-of-level screen that fades in and out through the canvas group on its own object.
 // It starts invisible; hiding fades it out and deactivates `content` when the fade ends. Showing
-// it while a fade-out still runs stops that fade, so the screen just shown stays up.
+// it while a fade-out still runs stops that fade, so the screen just shown stays up. The screen's
+// button, if it has one, is live while it shows and goes dead the moment it starts hiding, so a
+// second tap during the fade-out does nothing.
 class BaseEndScreenUI : public BaseUIBehaviour {
 public:
     float fadeTime = 0.5f;  // seconds, for the fade in and the fade out
@@ -21,6 +27,7 @@ public:
 
 protected:
     engine::CanvasGroup* Group() const { return canvasGroup.Get(); }
+    virtual engine::Button* ScreenButton() const { return nullptr; }
 
 private:
     engine::Ref<engine::CanvasGroup> canvasGroup;

@@ -1,6 +1,5 @@
 #include "ui/BaseUIBehaviour.h"
 
-#include "engine/ui/Button.h"
 #include "game/GameC.h"
 
 namespace Morvel::UI {
@@ -21,8 +20,6 @@ void BaseUIBehaviour::Init() {
 void BaseUIBehaviour::Show() { content->SetActive(true); }
 
 void BaseUIBehaviour::Hide() { content->SetActive(false); }
-
-void BaseUIBehaviour::SetButtonInteractible(engine::Button* button, bool enable) { button->SetInteractable(enable); }
 
 ENGINE_REGISTER_COMPONENT(BaseUIBehaviour);
 

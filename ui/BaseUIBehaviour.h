@@ -6,10 +6,6 @@
 
 class GameC;
 
-namespace engine {
-class Button;
-}
-
 namespace Morvel::UI {
 
 // A panel of the game's interface. It sets itself up once the game announces that start-up is
@@ -29,7 +25,6 @@ public:
     void OnDestroy() override;
 
 protected:
-    static void SetButtonInteractible(engine::Button* button, bool enable);
     // The game the panel subscribed to on its first frame, if there was one.
     GameC* Game() const { return game.Get(); }
 

@@ -24,10 +24,10 @@ void LevelUI::OnDestroy() {
     BaseUIBehaviour::OnDestroy();
 }
 
-void LevelUI::OnLevelStartLoading(int) { SetButtonInteractible(restartButton, false); }
+void LevelUI::OnLevelStartLoading(int) { restartButton->SetInteractable(false); }
 
 void LevelUI::OnLevelLoaded(int levelNumber) {
-    SetButtonInteractible(restartButton, true);
+    restartButton->SetInteractable(true);
     SetLevel(levelNumber);
 }
 

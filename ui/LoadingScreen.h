@@ -17,7 +17,8 @@ public:
     void Update() override;
 
 private:
-    std::string label_;  // reused every frame
+    std::string label_;   // reused for every rewrite of the text
+    int dotsShown_ = -1;  // the dots on the label now; -1 before the first frame
 };
 
 }  // namespace Morvel::UI

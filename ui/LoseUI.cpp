@@ -9,16 +9,6 @@ void LoseUI::Init() {
     restartButton->OnClick().Subscribe(this, &LoseUI::OnRestartButtonClicked);
 }
 
-void LoseUI::Show() {
-    BaseEndScreenUI::Show();
-    SetButtonInteractible(restartButton, true);
-}
-
-void LoseUI::Hide() {
-    BaseEndScreenUI::Hide();
-    SetButtonInteractible(restartButton, false);
-}
-
 void LoseUI::OnRestartButtonClicked() {
     Hide();
     if (GameC* game = GameC::Instance()) game->RestartLevel();

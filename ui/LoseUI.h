@@ -11,9 +11,10 @@ public:
     ENGINE_FIELDS_EXTEND(LoseUI, BaseEndScreenUI, restartButton)
 
     void Init() override;
-    void Show() override;
-    void Hide() override;
     void OnRestartButtonClicked();
+
+protected:
+    engine::Button* ScreenButton() const override { return restartButton.Get(); }
 };
 
 }  // namespace Morvel::UI

@@ -11,19 +11,12 @@ void WinUI::Init() {
 
 void WinUI::Show() {
     BaseEndScreenUI::Show();
-    SetButtonInteractible(continueButton, true);
     PlayEffects();
 }
 
 void WinUI::PlayEffects() {
     for (const auto& effect : effects)
         if (effect) effect->Play();
-}
-
-// The button goes dead at once, so a second tap during the fade-out does nothing.
-void WinUI::Hide() {
-    BaseEndScreenUI::Hide();
-    SetButtonInteractible(continueButton, false);
 }
 
 void WinUI::OnContinueButtonClicked() {

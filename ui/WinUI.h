@@ -16,9 +16,11 @@ public:
 
     void Init() override;
     void Show() override;
-    void Hide() override;
     void PlayEffects();
     void OnContinueButtonClicked();
+
+protected:
+    engine::Button* ScreenButton() const override { return continueButton.Get(); }
 };
 
 }  // namespace Morvel::UI
