@@ -1,6 +1,5 @@
 #include "ui/TutorialController.h"
 
-
 #include "engine/assets/ContentError.h"
 #include "engine/input/Input.h"
 #include "finale/FinaleController.h"
@@ -20,7 +19,8 @@ void TutorialController::OnValidate() {
 void TutorialController::Start() {
     game = GameC::Instance();
     if (game) game->OnLevelLoaded.Subscribe(this, &TutorialController::ShowStartTutorial);
-    if (FinaleController* finale = FinaleController::Instance()) {
+    finale = FinaleController::Instance();
+    if (finale) {
         finale->OnStartFinale.Subscribe(this, &TutorialController::ShowTapTutorial);
         finale->OnStopFinale.Subscribe(this, &TutorialController::HideTapTutorial);
     }
@@ -34,6 +34,10 @@ void TutorialController::Update() {
 
 void TutorialController::OnDestroy() {
     if (game) game->OnLevelLoaded.Unsubscribe(this, &TutorialController::ShowStartTutorial);
+    if (finale) {
+        finale->OnStartFinale.Unsubscribe(this, &TutorialController::ShowTapTutorial);
+        finale->OnStopFinale.Unsubscribe(this, &TutorialController::HideTapTutorial);
+    }
 }
 
 TutorialItem* TutorialController::Item(size_t index) const {

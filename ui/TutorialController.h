@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "ui/TutorialItem.h"
 
+class FinaleController;
 class GameC;
 
 namespace Morvel::UI {
@@ -31,6 +32,7 @@ private:
     TutorialItem* Item(size_t index) const;
 
     engine::Ref<GameC> game;  // whose level-loaded notice plays the start tutorial
+    engine::Ref<FinaleController> finale;  // whose tap window shows the tap tutorial
 };
 
 }  // namespace Morvel::UI
