@@ -39,9 +39,15 @@ case "$command" in
     exec python3 -m http.server "$port" --directory "$ER_ROOT/build/web"
     ;;
   test)
-    # The frame-match case compares with the desktop build's screenshot of the same frame.
-    er_build "$ER_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release -DELEMENT_RUN_TESTS=OFF -DELEMENT_RUN_BENCH=OFF \
-      -- element-run
-    exec node "$ER_ROOT/tests/web/run.mjs" --build "$ER_ROOT/build/web" --desktop "$ER_ROOT/build/release/element-run"
+    # The frame-match case compares with the desktop build's screenshot of the same frame: the
+    # test build's program when ./test.sh has made one (as in CI), else an optimised one.
+    desktop="$ER_ROOT/build/test"
+    if [[ -f "$desktop/CMakeCache.txt" ]]; then
+      cmake --build "$desktop" -j"$(er_jobs)" --target element-run
+    else
+      desktop="$ER_ROOT/build/release"
+      er_build "$desktop" -DCMAKE_BUILD_TYPE=Release -DELEMENT_RUN_TESTS=OFF -DELEMENT_RUN_BENCH=OFF -- element-run
+    fi
+    exec node "$ER_ROOT/tests/web/run.mjs" --build "$ER_ROOT/build/web" --desktop "$desktop/element-run"
     ;;
 esac

@@ -40,6 +40,23 @@ er_web_source() {
   printf '%s\n' "$dir"
 }
 
+# er_web_build_deps SDL_SOURCE BULLET_SOURCE JOBS
+er_web_build_deps() {
+  # SDL2's configure runs about 150 checks one by one (minutes); their results for emscripten
+  # are kept in sdl2-checks.cmake, so they are skipped.
+  emcmake cmake -S "$1" -B "$ER_WEB_DEPS/build-sdl2" --log-level=WARNING -C "$ER_ROOT/scripts/web/sdl2-checks.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DCMAKE_INSTALL_PREFIX="$ER_WEB_DEPS/prefix" &&
+    cmake --build "$ER_WEB_DEPS/build-sdl2" -j"$3" &&
+    cmake --install "$ER_WEB_DEPS/build-sdl2" &&
+    emcmake cmake -S "$2" -B "$ER_WEB_DEPS/build-bullet" --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
+      -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
+      -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
+      -DCMAKE_INSTALL_PREFIX="$ER_WEB_DEPS/prefix" &&
+    cmake --build "$ER_WEB_DEPS/build-bullet" -j"$3" &&
+    cmake --install "$ER_WEB_DEPS/build-bullet"
+}
+
 er_web_deps() {
   local stamp="$ER_WEB_DEPS/prefix/.complete"
   if [[ -f "$stamp" ]]; then return 0; fi
@@ -49,19 +66,12 @@ er_web_deps() {
   bullet="$(er_web_source bullet)"
   jobs="$(er_jobs)"
   echo "web: building SDL2 and Bullet for WebAssembly into $ER_WEB_DEPS"
-  # SDL2's configure runs about 150 checks one by one (minutes); their results for emscripten
-  # are kept in sdl2-checks.cmake, so they are skipped.
-  emcmake cmake -S "$sdl" -B "$ER_WEB_DEPS/build-sdl2" --log-level=WARNING -C "$ER_ROOT/scripts/web/sdl2-checks.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DCMAKE_INSTALL_PREFIX="$ER_WEB_DEPS/prefix" >/dev/null
-  cmake --build "$ER_WEB_DEPS/build-sdl2" -j"$jobs" >/dev/null
-  cmake --install "$ER_WEB_DEPS/build-sdl2" >/dev/null
-  emcmake cmake -S "$bullet" -B "$ER_WEB_DEPS/build-bullet" --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET3=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-    -DCMAKE_INSTALL_PREFIX="$ER_WEB_DEPS/prefix" >/dev/null
-  cmake --build "$ER_WEB_DEPS/build-bullet" -j"$jobs" >/dev/null
-  cmake --install "$ER_WEB_DEPS/build-bullet" >/dev/null
+  local log="$ER_WEB_DEPS/build.log"
+  if ! er_web_build_deps "$sdl" "$bullet" "$jobs" >"$log" 2>&1; then
+    tail -30 "$log" >&2
+    echo "web: building the dependencies failed; the whole log is $log" >&2
+    return 1
+  fi
   # One folder per header-only library.
   local include="$ER_WEB_DEPS/include"
   mkdir -p "$include"/{nlohmann,fmt,CLI,stb}
