@@ -48,6 +48,8 @@ case "$command" in
       desktop="$ER_ROOT/build/release"
       er_build "$desktop" -DCMAKE_BUILD_TYPE=Release -DELEMENT_RUN_TESTS=OFF -DELEMENT_RUN_BENCH=OFF -- element-run
     fi
+    # Leaks are the native suite's business; a sanitised program here only draws a frame.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
     exec node "$ER_ROOT/tests/web/run.mjs" --build "$ER_ROOT/build/web" --desktop "$desktop/element-run"
     ;;
 esac

@@ -36,7 +36,10 @@ Module.setStatus = function (text) {
   if (status) status.textContent = text ? 'Loading…' : '';
 };
 
+var elementRunExited = false;
 Module.onExit = function (status) {
+  if (elementRunExited) return;
+  elementRunExited = true;
   if (status !== 0) {
     elementRunShowError('Element Run stopped (exit status ' + status + ').\n' + elementRunErrors.join('\n'));
   } else if (Module.arguments.indexOf('--screenshot') >= 0) {
