@@ -2,8 +2,11 @@
 
 #include "ExitCode.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -30,14 +33,26 @@ CLI::Validator WholeNumber(T least) {
         "");
 }
 
-// Seconds in [least, most], as a plain decimal number.
+// An optional minus, digits and an optional fraction ("2", "0.5", ".5", "2."): no sign, exponent,
+// space, hex, infinity or NaN.
+bool IsPlainDecimal(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return (!whole.empty() || !fraction.empty()) && digits(whole) && digits(fraction);
+}
+
+// Seconds in [least, most], as a plain decimal number. Read with strtof once the form is checked:
+// not every standard library has a floating-point std::from_chars.
 CLI::Validator Seconds(float least, float most, const char* range) {
     return CLI::Validator(
         [=](std::string& value) -> std::string {
-            float number = 0;
-            const char* end = value.data() + value.size();
-            const auto [stop, error] = std::from_chars(value.data(), end, number, std::chars_format::fixed);
-            if (value.empty() || error != std::errc() || stop != end || !(number >= least && number <= most))
+            const float number = IsPlainDecimal(value) ? std::strtof(value.c_str(), nullptr) : NAN;
+            if (!(number >= least && number <= most))
                 return std::string("expected seconds from ") + range + Got(value);
             return "";
         },
