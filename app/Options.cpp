@@ -2,7 +2,9 @@
 
 #include "ExitCode.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -31,16 +33,26 @@ CLI::Validator WholeNumber(T least) {
         "");
 }
 
-// Seconds in [least, most], as a plain decimal number.
+// An optional minus, digits and an optional fraction ("2", "0.5", ".5", "2."): no sign, exponent,
+// space, hex, infinity or NaN.
+bool IsPlainDecimal(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return (!whole.empty() || !fraction.empty()) && digits(whole) && digits(fraction);
+}
+
+// Seconds in [least, most], as a plain decimal number. Read with strtof once the form is checked:
+// not every standard library has a floating-point std::from_chars.
 CLI::Validator Seconds(float least, float most, const char* range) {
     return CLI::Validator(
         [=](std::string& value) -> std::string {
-            // Digits with at most one point (no sign, exponent, "inf" or "nan"), then read.
-            const bool plain = value.find_first_not_of("0123456789.") == std::string::npos &&
-                               value.find_first_of("0123456789") != std::string::npos &&
-                               value.find('.') == value.rfind('.');
-            const float number = plain ? std::strtof(value.c_str(), nullptr) : 0.0f;
-            if (!plain || !(number >= least && number <= most))
+            const float number = IsPlainDecimal(value) ? std::strtof(value.c_str(), nullptr) : NAN;
+            if (!(number >= least && number <= most))
                 return std::string("expected seconds from ") + range + Got(value);
             return "";
         },

@@ -9,17 +9,18 @@ namespace Morvel::UI {
 void FPSCounter::Start() { StartRoutine(Count()); }
 
 engine::Routine FPSCounter::Count() {
-    int count = 0;
-    float t = 0.0f;
-    do {
-        co_await engine::NextFrame{};
-        t += engine::Time::DeltaTime();
-        ++count;
-    } while (t < 1.0f);
-    char digits[16];
-    const auto end = fmt::format_to_n(digits, sizeof digits, "{0}", count).out;
-    counterText->SetText(std::string(digits, end));
-    StartRoutine(Count());
+    for (;;) {
+        int count = 0;
+        float t = 0.0f;
+        do {
+            co_await engine::NextFrame{};
+            t += engine::Time::DeltaTime();
+            ++count;
+        } while (t < 1.0f);
+        char digits[16];
+        const auto end = fmt::format_to_n(digits, sizeof digits, "{0}", count).out;
+        counterText->SetText(std::string(digits, end));
+    }
 }
 
 ENGINE_REGISTER_COMPONENT(FPSCounter);

@@ -96,6 +96,7 @@ TEST(TerminalTest, ABadOptionValueGetsOneLineSayingWhatIsExpected) {
         {"--fixed-dt 0", R"(--fixed-dt: expected seconds from 0.0001 to 1, got "0")"},
         {"--fixed-dt 1.5", R"(--fixed-dt: expected seconds from 0.0001 to 1, got "1.5")"},
         {"--fixed-dt fast", R"(--fixed-dt: expected seconds from 0.0001 to 1, got "fast")"},
+        {"--fixed-dt 1e-3", R"(--fixed-dt: expected seconds from 0.0001 to 1, got "1e-3")"},
         {"--bot great", R"(--bot: expected good or poor, got "great")"},
         {"--bot good --seed -1", R"(--seed: expected a whole number ≥ 0, got "-1")"},
         {"--bot good --levels 0", R"(--levels: expected a whole number ≥ 1, got "0")"},

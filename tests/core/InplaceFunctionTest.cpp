@@ -40,7 +40,8 @@ TEST(InplaceFunctionTest, CopiesMovesAndAssignmentsKeepEachCaptureAliveExactlyAs
         EXPECT_FALSE(assigned);
         EXPECT_EQ(suffix.use_count(), 2);
         assigned = original;
-        assigned = assigned;
+        const Append& self = assigned;  // through a reference, so the compiler does not flag the self-assignment
+        assigned = self;
         EXPECT_EQ(assigned("e"), "e!3");
         EXPECT_EQ(suffix.use_count(), 3);
     }

@@ -13,8 +13,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // The game as it starts: the real main scene, which loads level 1 by itself. The start
 // tutorial's first tap is stood in for by raising StartRun directly.
 class RunEndToEndTest : public testing_support::HeadlessFixture {
