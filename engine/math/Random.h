@@ -11,7 +11,10 @@
 namespace engine {
 
 // Seedable pseudo-random numbers (xoshiro128**, seeded through splitmix64). A given seed yields
-// the same sequence of raw numbers on every platform.
+// the same sequence of raw numbers on every platform, and each sample below maps them itself
+// (no standard-library distribution, whose output differs between libraries). Where a result
+// takes several draws, each is made in its own statement: the order in which a call's arguments
+// or an operator's operands are evaluated differs between compilers.
 class Random {
 public:
     explicit Random(std::uint64_t seed = 0) { SetSeed(seed); }
@@ -80,8 +83,12 @@ public:
         return {r * std::cos(phi), r * std::sin(phi), z};
     }
 
-    // Uniform inside the unit ball.
-    Vector3 InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+    // Uniform inside the unit ball: the direction's draws, then the radius's.
+    Vector3 InsideUnitSphere() {
+        const Vector3 direction = OnUnitSphere();
+        const float radius = std::cbrt(Value());
+        return direction * radius;
+    }
 
     // Uniform inside the unit disc.
     Vector2 InsideUnitCircle() {
