@@ -53,8 +53,12 @@ public:
     // Uniform in [0, 1).
     float Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777216.0f); }
 
-    // Uniform in [min, max).
-    float Range(float min, float max) { return min + (max - min) * Value(); }
+    // Uniform in [min, max). The multiply and the add are separate statements: clang fuses a
+    // multiply and an add written in one expression into a multiply-add, which rounds once.
+    float Range(float min, float max) {
+        const float offset = (max - min) * Value();
+        return min + offset;
+    }
 
     // Uniform integer in [min, maxExclusive); min when the range is empty.
     int Range(int min, int maxExclusive) {
