@@ -277,7 +277,9 @@ void Bot::TapInFinale() {
     }
     if (clock_ < nextTap_ || releaseNext_) return;
     const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
-    Tap({screen.x * random_.Range(0.35f, 0.65f), screen.y * random_.Range(0.25f, 0.4f)});
+    const float across = random_.Range(0.35f, 0.65f);
+    const float up = random_.Range(0.25f, 0.4f);
+    Tap({screen.x * across, screen.y * up});
     const float jitter = 1.0f + random_.Range(-manner_.tapJitter, manner_.tapJitter);
     nextTap_ = clock_ + manner_.tapInterval * jitter;
 }
@@ -312,7 +314,10 @@ void Bot::TapEndScreenButton() {
     if (clock_ < shownAt_ + manner_.screenWait) return;
     const engine::Transform& rect = button->GetTransform();
     const Vector2 half = HalfSize(rect);
-    Tap(Centre(rect) + Vector2(half.x * random_.Range(-0.3f, 0.3f), half.y * random_.Range(-0.3f, 0.3f)));
+    // Drawn in separate statements: compilers evaluate a call's arguments in different orders.
+    const float across = random_.Range(-0.3f, 0.3f);
+    const float up = random_.Range(-0.3f, 0.3f);
+    Tap(Centre(rect) + Vector2(half.x * across, half.y * up));
     phase_ = Phase::Leaving;
     phaseTime_ = clock_ + 1.0;
 }

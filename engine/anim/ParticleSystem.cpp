@@ -138,6 +138,8 @@ void ParticleSystem::EmitOne() {
         p = &*std::max_element(pool_.begin(), pool_.end(),
                                [](const Particle& a, const Particle& b) { return a.age < b.age; });
     }
+    // One random draw per statement, in this order (shape, speed, lifetime, size, colour,
+    // rotation), so that a seed gives the same particles whatever the compiler.
     Vector3 position;
     Vector3 direction{0, 0, 1};
     switch (shape) {
@@ -155,10 +157,13 @@ void ParticleSystem::EmitOne() {
             direction = Vector3{disc.x * spread, disc.y * spread, 1}.Normalized();
             break;
         }
-        case ParticleShape::Box:
-            position = {(random_.Value() - 0.5f) * boxSize.x, (random_.Value() - 0.5f) * boxSize.y,
-                        (random_.Value() - 0.5f) * boxSize.z};
+        case ParticleShape::Box: {
+            const float x = random_.Value() - 0.5f;
+            const float y = random_.Value() - 0.5f;
+            const float z = random_.Value() - 0.5f;
+            position = {x * boxSize.x, y * boxSize.y, z * boxSize.z};
             break;
+        }
         case ParticleShape::Circle: {
             Vector2 disc = random_.InsideUnitCircle();
             position = {disc.x * radius, disc.y * radius, 0};

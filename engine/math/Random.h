@@ -11,7 +11,10 @@
 namespace engine {
 
 // Seedable pseudo-random numbers (xoshiro128**, seeded through splitmix64). A given seed yields
-// the same sequence of raw numbers on every platform.
+// the same sequence of raw numbers on every platform, and each sample below maps them itself
+// (no standard-library distribution, whose output differs between libraries). Where a result
+// takes several draws, each is made in its own statement: the order in which a call's arguments
+// or an operator's operands are evaluated differs between compilers.
 class Random {
 public:
     explicit Random(std::uint64_t seed = 0) { SetSeed(seed); }
@@ -50,8 +53,12 @@ public:
     // Uniform in [0, 1).
     float Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777216.0f); }
 
-    // Uniform in [min, max).
-    float Range(float min, float max) { return min + (max - min) * Value(); }
+    // Uniform in [min, max). The multiply and the add are separate statements: clang fuses a
+    // multiply and an add written in one expression into a multiply-add, which rounds once.
+    float Range(float min, float max) {
+        const float offset = (max - min) * Value();
+        return min + offset;
+    }
 
     // Uniform integer in [min, maxExclusive); min when the range is empty.
     int Range(int min, int maxExclusive) {
@@ -80,8 +87,12 @@ public:
         return {r * std::cos(phi), r * std::sin(phi), z};
     }
 
-    // Uniform inside the unit ball.
-    Vector3 InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+    // Uniform inside the unit ball: the direction's draws, then the radius's.
+    Vector3 InsideUnitSphere() {
+        const Vector3 direction = OnUnitSphere();
+        const float radius = std::cbrt(Value());
+        return direction * radius;
+    }
 
     // Uniform inside the unit disc.
     Vector2 InsideUnitCircle() {

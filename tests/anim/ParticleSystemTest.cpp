@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/math/Random.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -169,6 +170,73 @@ TEST_F(ParticleSystemTest, EverySystemAnnouncesEachStart) {
         Step();
         EXPECT_EQ(fxStarts, c.fx);
         EXPECT_EQ(childStarts, c.child);
+    }
+}
+
+// The first two particles a system emits from a fixed seed, for each shape. A seed must give the
+// same particles whatever the compiler and the standard library: the expected values come from a
+// reference written apart from the engine that takes the raw random numbers one at a time in the
+// emitter's order (shape, speed, lifetime, size, colour, rotation). Lifetime, size, colour and
+// rotation, and a box's positions, need no trigonometry and match exactly; the cone's and the
+// sphere's positions and velocities allow for the last bit of sin, cos, tan and cbrt, which may
+// differ between maths libraries.
+class ParticleEmissionTest : public testing_support::HeadlessFixture {};
+
+TEST_F(ParticleEmissionTest, AFixedSeedGivesTheseParticlesOnEveryBuild) {
+    struct Expected {
+        engine::Vector3 position, velocity;
+        float lifetime, size;
+        engine::Color color;
+        float rotation;
+    };
+    struct Case {
+        const char* shape;
+        float tolerance;  // world units, for position and velocity
+        Expected first, second;
+    };
+    const Case cases[] = {
+        {"Box", 0,
+         {{-0.40259254f, 1.1229775f, -2.4429107f}, {0, 0, 2.9824765f}, 1.4804192f, 0.25653613f,
+          {0.11419964f, 0, 0.88580036f, 1}, 18.699347f},
+         {{-0.73257303f, 0.913568f, -1.6562787f}, {0, 0, 2.95301f}, 1.2623787f, 0.13260563f,
+          {0.36328334f, 0, 0.63671666f, 1}, 89.19524f}},
+        {"Cone", 2e-6f,
+         {{-0.13309662f, 0.42127353f, 0}, {-0.16232368f, 0.5137822f, 1.0561985f}, 1.4912382f, 0.29608384f,
+          {0.21731943f, 0, 0.7826806f, 1}, 79.72203f},
+         {{0.04794519f, 0.1764359f, 0}, {0.13307987f, 0.48972726f, 2.403798f}, 0.72395355f, 0.29530102f,
+          {0.23762137f, 0, 0.76237863f, 1}, 14.672531f}},
+        {"Sphere", 2e-6f,
+         {{0.03978667f, -0.20339568f, -0.09115076f}, {0.5241071f, -2.6793175f, -1.2007228f}, 1.4804192f,
+          0.25653613f, {0.11419964f, 0, 0.88580036f, 1}, 18.699347f},
+         {{-0.027974572f, -0.20478086f, -0.22243693f}, {-0.27206483f, -1.9915826f, -2.1632955f}, 1.2623787f,
+          0.13260563f, {0.36328334f, 0, 0.63671666f, 1}, 89.19524f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        // A system takes its seed from the global generator when it wakes.
+        engine::Random::Global().SetSeed(2024);
+        const std::string name = std::string("Fx ") + c.shape;
+        LoadScene(R"({"objects": [{"id": "fx", "name": ")" + name + R"(", "components": [{"type": "ParticleSystem",
+            "playOnAwake": false, "rateOverTime": 0, "shape": ")" + c.shape + R"(", "radius": 0.5, "angle": 30,
+            "boxSize": [2, 4, 6], "startSpeed": [1, 3], "startLifetime": [0.5, 1.5], "startSize": [0.1, 0.3],
+            "startColor": {"random": ["#FF0000", "#0000FF"]}, "startRotation": [0, 90]}]}]})");
+        ParticleSystem* system = FindComponent<ParticleSystem>(name);
+        ASSERT_TRUE(system);
+        system->Emit(2);
+        ASSERT_EQ(system->ParticleCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "first" : "second");
+            const engine::Particle& p = system->Particles()[static_cast<size_t>(i)];
+            const Expected& e = i == 0 ? c.first : c.second;
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(p.position[axis], e.position[axis], c.tolerance);
+                EXPECT_NEAR(p.velocity[axis], e.velocity[axis], c.tolerance);
+            }
+            EXPECT_EQ(p.lifetime, e.lifetime);
+            EXPECT_EQ(p.size, e.size);
+            EXPECT_EQ(p.color, e.color);
+            EXPECT_EQ(p.rotation, e.rotation);
+        }
     }
 }
 

@@ -83,6 +83,39 @@ TEST(Random, SphereAndCircleSamplesAreUniform) {
     EXPECT_NEAR(innerCircle / float(kSamples), 0.25f, 0.015f);
 }
 
+// Each sample is a fixed mapping of the raw numbers taken one by one in a fixed order, so that a
+// seed gives the same values whatever the compiler (which may evaluate a call's arguments or an
+// operator's operands in either order) and the standard library. The expected values come from a
+// reference written apart from this class that draws the raw numbers one at a time; sin, cos and
+// cbrt may differ in the last bit between maths libraries, hence the small tolerance there.
+TEST(Random, EverySampleIsAFixedMappingOfTheRawNumbersInOrder) {
+    Random random(42);
+    EXPECT_EQ(random.Value(), 0x1577ffu / 16777216.0f);  // the top 24 bits of 0x1577ff16
+    EXPECT_EQ(random.Range(-2.0f, 3.0f), -0.1051025390625f);
+
+    struct Case {
+        const char* what;
+        Vector3 (*sample)(Random&);
+        Vector3 expected;  // of seed 7
+    };
+    const Case cases[] = {
+        {"on the sphere: z, then the angle", [](Random& r) { return r.OnUnitSphere(); },
+         {-0.16457821f, 0.90110624f, 0.40115035f}},
+        {"in the ball: the direction, then the radius", [](Random& r) { return r.InsideUnitSphere(); },
+         {-0.035012566f, 0.19170243f, 0.08534121f}},
+        {"in the disc: the angle, then the radius", [](Random& r) { return Vector3(r.InsideUnitCircle()); },
+         {-0.1613357f, -0.50271463f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Random seeded(7);
+        const Vector3 v = c.sample(seeded);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-6f);
+        EXPECT_NEAR(v.y, c.expected.y, 1e-6f);
+        EXPECT_NEAR(v.z, c.expected.z, 1e-6f);
+    }
+}
+
 TEST(Random, GlobalIsOneSharedInstance) {
     EXPECT_EQ(&Random::Global(), &Random::Global());
 }
