@@ -1,10 +1,12 @@
 // element-run: the game's executable. Picks the backend, loads the first scene and runs.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "AnalyticsReport.h"
 #include "Bot.h"
@@ -27,10 +29,13 @@
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/PageVibration.h"
 #include "engine/platform/ProgramFolder.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/SdlBackend.h"
+#include "engine/services/Haptics.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/StorageError.h"
 #include "game/SceneLevelsProvider.h"
@@ -207,6 +212,9 @@ int main(int argc, char** argv) {
         runtime.SetContentRoot(ContentFolder(options));
         engine::Audio& audio = runtime.GetSystem<engine::Audio>();
         if (window) audio.SetDevice(engine::SdlAudioDevice::Open());
+#ifdef __EMSCRIPTEN__
+        runtime.GetSystem<engine::Haptics>().SetDevice(std::make_unique<engine::PageVibration>());
+#endif
         runtime.GetSystem<engine::PhysicsWorld>();
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();
@@ -240,48 +248,77 @@ int main(int argc, char** argv) {
     // A line per level end for the bot's runs and their replays.
     if (!options.bot.empty() || playback) runtime.GetSystem<LevelReport>().Start(stdout);
 
-    try {
-        if (playback) {
+    // After the last frame: the recording is completed; gives the exit status.
+    auto finish = [&]() -> int {
+        if (recorder) {
+            input.SetRecorder(nullptr);
+            std::string error;
+            if (!recorder->Finish(error)) {
+                std::fprintf(stderr, "storage error: --record: %s\n", error.c_str());
+                return kExitStorageError;
+            }
+        }
+        return exitCode;
+    };
+    // Content read during play (a prefab or an animation first used) may fail.
+    auto reportContentError = [&](const engine::ContentError& e) {
+        std::fprintf(stderr, "content error: %s\n", e.what());
+        exitCode = kExitContentError;
+    };
+
+    if (playback) {
+        try {
             const long frames = options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();
             long run = 0;
             for (; run < frames && !runtime.quitRequested; ++run) runtime.Frame(playback->Queue(run, input));
             std::printf("replayed %ld of %ld frames from %s\n", run, playback->FrameCount(), options.replay.c_str());
-        } else {
+        } catch (const engine::ContentError& e) {
+            reportContentError(e);
+        }
+        return finish();
+    }
+    // --tap-at: the middle of the screen is pressed in that frame and released in the next.
+    auto tap = [&](long frame) {
+        const engine::Vector2 middle(static_cast<float>(engine::Screen::Width()) / 2,
+                                     static_cast<float>(engine::Screen::Height()) / 2);
+        if (frame + 1 == options.tapAt) input.PressPointer(middle);
+        if (frame == options.tapAt) input.ReleasePointer(middle);
+    };
+    if (!window) {
+        try {
             engine::HeadlessBackend backend(options.fixedDt);
-            // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
-            const float frameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
-            auto run = [&](long frames, const std::string& screenshot) {
-                if (window) return window->Run(runtime, frames, frameSeconds, screenshot);
-                backend.Run(runtime, frames);
-                return true;
-            };
-            bool written = true;
             if (options.tapAt > 0) {
-                // Frames before the tap, the frame of the press, then the rest after the release.
-                const engine::Vector2 middle(static_cast<float>(engine::Screen::Width()) / 2,
-                                             static_cast<float>(engine::Screen::Height()) / 2);
-                if (options.tapAt > 1) run(options.tapAt - 1, "");
-                input.PressPointer(middle);
-                run(1, "");
-                input.ReleasePointer(middle);
-                written = run(options.frames - options.tapAt, options.screenshot);
+                for (long frame = 0; (options.frames <= 0 || frame < options.frames) && !runtime.quitRequested; ++frame) {
+                    tap(frame);
+                    backend.Run(runtime, 1);
+                }
             } else {
-                written = run(options.frames, options.screenshot);
+                backend.Run(runtime, options.frames);
             }
-            if (!written) exitCode = kExitBadArguments;
+        } catch (const engine::ContentError& e) {
+            reportContentError(e);
         }
-    } catch (const engine::ContentError& e) {
-        // Content read during play (a prefab or an animation first used) failed.
-        std::fprintf(stderr, "content error: %s\n", e.what());
-        exitCode = kExitContentError;
+        return finish();
     }
-    if (recorder) {
-        input.SetRecorder(nullptr);
-        std::string error;
-        if (!recorder->Finish(error)) {
-            std::fprintf(stderr, "storage error: --record: %s\n", error.c_str());
-            return kExitStorageError;
-        }
-    }
-    return exitCode;
+    engine::SdlBackend::RunSettings run;
+    run.frames = options.frames;
+    // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
+    run.fixedFrameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
+    run.screenshotFile = options.screenshot;
+    if (options.tapAt > 0) run.beforeFrame = tap;
+    window->BeginRun(runtime, std::move(run));
+    // In the browser the frames run on the page's animation frames and this does not return.
+    return engine::RunFrameLoop(
+        [&] {
+            try {
+                return window->Advance();
+            } catch (const engine::ContentError& e) {
+                reportContentError(e);
+                return false;
+            }
+        },
+        [&] {
+            if (!window->EndRun()) exitCode = kExitBadArguments;
+            return finish();
+        });
 }

@@ -10,6 +10,8 @@ ER_PACKAGES=(
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri desktop-file-utils
 )
+# A script may name more packages before sourcing this one (web.sh: emscripten and the browser).
+ER_PACKAGES+=(${ER_EXTRA_PACKAGES[@]+"${ER_EXTRA_PACKAGES[@]}"})
 
 er_missing_packages() {
   local pkg

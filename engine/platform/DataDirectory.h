@@ -4,7 +4,8 @@
 namespace engine {
 
 // The per-user folder for saved data (SDL's preference path for Morvel/ElementRun), created if
-// needed. Empty when the platform cannot give one.
+// needed; in the browser the page's IndexedDB-backed folder (PageFiles.h). Empty when the
+// platform cannot give one.
 std::filesystem::path DefaultDataDirectory();
 
 }  // namespace engine

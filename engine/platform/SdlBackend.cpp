@@ -1,11 +1,11 @@
 #include "engine/platform/SdlBackend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LogWindow.h"
@@ -54,6 +55,7 @@ KeyCode MapKey(SDL_Keycode key) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 // The version of the best context the driver gives without asking for a core profile.
 std::string OfferedGlVersion() {
     SDL_GL_ResetAttributes();
@@ -67,15 +69,18 @@ std::string OfferedGlVersion() {
     SDL_DestroyWindow(probe);
     return version;
 }
+#endif
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::string& error) {
+#ifndef __EMSCRIPTEN__
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless to play without a window";
         return nullptr;
     }
+#endif
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -83,9 +88,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
+#ifdef __EMSCRIPTEN__
+    // WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     backend->window_ = SDL_CreateWindow("Element Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
@@ -95,6 +107,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
         return nullptr;
     }
     backend->context_ = SDL_GL_CreateContext(backend->window_);
+#ifdef __EMSCRIPTEN__
+    if (!backend->context_) {
+        SDL_DestroyWindow(backend->window_);
+        backend->window_ = nullptr;
+        error = "this browser offers no WebGL 2";
+        return nullptr;
+    }
+#else
     if (!backend->context_ || epoxy_gl_version() < 33) {
         if (backend->context_) SDL_GL_DeleteContext(backend->context_);
         backend->context_ = nullptr;
@@ -104,6 +124,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
                 "; update the graphics driver or run with --headless";
         return nullptr;
     }
+#endif
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     try {
         backend->renderer_ = std::make_unique<GlRenderer>();
@@ -227,60 +248,80 @@ void SdlBackend::Step(Runtime& runtime, float seconds) {
     SDL_GL_SwapWindow(window_);
 }
 
-bool SdlBackend::Run(Runtime& runtime, long frames, float fixedFrameSeconds, const std::string& screenshotFile) {
+void SdlBackend::BeginRun(Runtime& runtime, RunSettings settings) {
     Attach(runtime);
+    run_ = std::move(settings);
+    framesRun_ = 0;
+    screenshotWritten_ = true;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    loadedSinceLastFrame_.clear();
+    sceneLoadedToken_ =
+        runtime.Scenes().SceneLoaded.Subscribe([this](Scene& scene) { loadedSinceLastFrame_.push_back(scene.Path()); });
+}
+
+bool SdlBackend::Advance() {
+    Runtime& runtime = *attached_;
+    if ((run_.frames > 0 && framesRun_ >= run_.frames) || runtime.quitRequested || Application::QuitRequested())
+        return false;
+    PumpEvents(runtime);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
-    long run = 0;
-    bool ok = true;
-    // Start-up figures at information level: the first frame, and the first frame drawn with
-    // each scene loaded meanwhile.
-    std::vector<std::string> loadedSinceLastFrame;
-    const auto token =
-        runtime.Scenes().SceneLoaded.Subscribe([&](Scene& scene) { loadedSinceLastFrame.push_back(scene.Path()); });
-    while ((frames <= 0 || run < frames) && !runtime.quitRequested && !Application::QuitRequested()) {
-        PumpEvents(runtime);
-        if (minimised_) {
-            // Time stands still while minimised; the clock restarts when the window returns.
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        uint64_t now = SDL_GetPerformanceCounter();
-        const int target = Application::TargetFrameRate();
-        if (target > 0 && fixedFrameSeconds <= 0) {
-            const double wanted = 1.0 / target;
-            double elapsed = static_cast<double>(now - last) / frequency;
-            if (elapsed < wanted) {
-                SDL_Delay(static_cast<uint32_t>((wanted - elapsed) * 1000.0));
-                now = SDL_GetPerformanceCounter();
-            }
-        }
-        const float seconds =
-            fixedFrameSeconds > 0 ? fixedFrameSeconds : static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        runtime.Frame(seconds);
-        ++run;
-        if (!screenshotFile.empty() && frames > 0 && run == frames) {
-            std::vector<uint8_t> pixels;
-            int w = 0, h = 0;
-            renderer_->ReadPixels(pixels, w, h);
-            if (!WritePng(screenshotFile, w, h, pixels)) {
-                Log::Error("cannot write the screenshot to " + screenshotFile);
-                ok = false;
-            }
-        }
-        SDL_GL_SwapWindow(window_);
-        if (!firstFrameDrawn) {
-            firstFrameDrawn = true;
-            Log::Info("first frame drawn after " + std::to_string(MillisecondsSinceStart()) + " ms");
-        }
-        for (const std::string& path : loadedSinceLastFrame)
-            Log::Info("first frame with " + path + " drawn after " + std::to_string(MillisecondsSinceStart()) + " ms");
-        loadedSinceLastFrame.clear();
+    uint64_t now = SDL_GetPerformanceCounter();
+#ifndef __EMSCRIPTEN__
+    if (minimised_) {
+        // Time stands still while minimised; the clock restarts when the window returns.
+        SDL_WaitEventTimeout(nullptr, 100);
+        lastCounter_ = SDL_GetPerformanceCounter();
+        return true;
     }
-    runtime.Scenes().SceneLoaded.Unsubscribe(token);
-    return ok;
+    const int target = Application::TargetFrameRate();
+    if (target > 0 && run_.fixedFrameSeconds <= 0) {
+        const double wanted = 1.0 / target;
+        const double elapsed = static_cast<double>(now - lastCounter_) / frequency;
+        if (elapsed < wanted) {
+            SDL_Delay(static_cast<uint32_t>((wanted - elapsed) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+#else
+    // The page's animation frames pace the loop (the display's rate; none while the page is
+    // hidden, and Time caps the long frame after it). On a display much faster than the target
+    // rate, frames that come too early are skipped.
+    const int target = Application::TargetFrameRate();
+    if (target > 0 && run_.fixedFrameSeconds <= 0 &&
+        static_cast<double>(now - lastCounter_) / frequency < 0.75 / target)
+        return true;
+#endif
+    const float seconds = run_.fixedFrameSeconds > 0
+                              ? run_.fixedFrameSeconds
+                              : static_cast<float>(static_cast<double>(now - lastCounter_) / frequency);
+    lastCounter_ = now;
+    if (run_.beforeFrame) run_.beforeFrame(framesRun_);
+    runtime.Frame(seconds);
+    ++framesRun_;
+    if (!run_.screenshotFile.empty() && run_.frames > 0 && framesRun_ == run_.frames) {
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        renderer_->ReadPixels(pixels, w, h);
+        if (!WritePng(run_.screenshotFile, w, h, pixels)) {
+            Log::Error("cannot write the screenshot to " + run_.screenshotFile);
+            screenshotWritten_ = false;
+        }
+    }
+    SDL_GL_SwapWindow(window_);
+    if (!firstFrameDrawn) {
+        firstFrameDrawn = true;
+        Log::Info("first frame drawn after " + std::to_string(MillisecondsSinceStart()) + " ms");
+    }
+    for (const std::string& path : loadedSinceLastFrame_)
+        Log::Info("first frame with " + path + " drawn after " + std::to_string(MillisecondsSinceStart()) + " ms");
+    loadedSinceLastFrame_.clear();
+    return true;
+}
+
+bool SdlBackend::EndRun() {
+    if (attached_ && sceneLoadedToken_ != 0) attached_->Scenes().SceneLoaded.Unsubscribe(sceneLoadedToken_);
+    sceneLoadedToken_ = 0;
+    return screenshotWritten_;
 }
 
 }  // namespace engine

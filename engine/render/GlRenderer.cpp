@@ -1,16 +1,16 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/render/GlApi.h"
+
 namespace engine {
 namespace {
-// Desktop GL 3.3 version line; everything after it stays within GLSL ES 3.0.
-constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+// After the version line: ES needs a default float precision, and desktop GLSL accepts it.
+constexpr const char* kPrecision = "precision highp float;\n";
 
 // Distance fog (see Fog): shared by everything drawn in the scene.
 constexpr const char* kFogLibrary = R"(
@@ -185,7 +185,7 @@ vec4 Finished(vec4 color) { return vec4(Fogged(color.rgb, vWorld), color.a); }
 // `libraries` hold functions the body calls, in the order they are given.
 unsigned Compile(GLenum kind, const char* body, std::initializer_list<const char*> libraries) {
     const unsigned shader = glCreateShader(kind);
-    std::vector<const char*> sources{kHeader};
+    std::vector<const char*> sources{kGlslVersion, kPrecision};
     sources.insert(sources.end(), libraries);
     sources.push_back(body);
     glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// The OpenGL 3.3 core backend. Needs a current context with functions loaded (epoxy). Shaders
-// use only what GLSL ES 3.0 also has, so the same sources serve a WebGL 2 build with another
-// version line. Meshes are uploaded on first draw and kept; instance data streams per draw.
+// The OpenGL backend: 3.3 core on the desktop (functions loaded by epoxy), WebGL 2 in the
+// browser (see GlApi.h). Shaders use only what GLSL ES 3.0 also has, so the same sources serve
+// both with another version line. Meshes are uploaded on first draw and kept; instance data streams per draw.
 class GlRenderer : public Renderer {
 public:
     GlRenderer();

@@ -13,7 +13,9 @@ Haptics& Haptics::Get() {
 }
 
 void Haptics::Play(HapticStrength strength) {
-    if (enabled_) ++counts_[static_cast<int>(strength)];
+    if (!enabled_) return;
+    ++counts_[static_cast<int>(strength)];
+    if (device_) device_->Vibrate(strength);
 }
 
 }  // namespace engine

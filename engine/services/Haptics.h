@@ -1,13 +1,18 @@
 #pragma once
+#include <memory>
+#include <utility>
+
 #include "engine/core/EngineSystem.h"
 #include "engine/services/HapticStrength.h"
+#include "engine/services/HapticsDevice.h"
 
 namespace engine {
 
 class Runtime;
 
 // Haptic feedback with a global on/off flag that gates every tap; the flag is on at every
-// launch. On the desktop the device is a null one that counts the taps it was given.
+// launch. Taps that pass the flag are counted and go to the device, if one is set (the
+// browser's vibration; the desktop has none).
 class Haptics : public EngineSystem {
 public:
     explicit Haptics(Runtime&) {}
@@ -21,6 +26,9 @@ public:
     // A tap; nothing while the flag is off.
     void Play(HapticStrength strength);
 
+    // Where taps are felt; null: nowhere.
+    void SetDevice(std::unique_ptr<HapticsDevice> device) { device_ = std::move(device); }
+
     // Taps that reached the device, in total and of one strength.
     int PlayCount() const { return counts_[0] + counts_[1] + counts_[2]; }
     int PlayCount(HapticStrength strength) const { return counts_[static_cast<int>(strength)]; }
@@ -28,6 +36,7 @@ public:
 private:
     bool enabled_ = true;
     int counts_[3] = {0, 0, 0};
+    std::unique_ptr<HapticsDevice> device_;
 };
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/PageFiles.h"
+#endif
+
 namespace engine {
 namespace {
 
@@ -78,6 +82,10 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::st
     ::close(dirFd);
     errno = syncError;
     if (synced != 0) return Failure("cannot flush folder", folder, true);
+#ifdef __EMSCRIPTEN__
+    // The page's files are in memory; its IndexedDB is their disk.
+    CopyPageFilesToStorage();
+#endif
     AtomicWriteResult done;
     done.replaced = true;
     done.durable = true;

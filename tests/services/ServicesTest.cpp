@@ -1,4 +1,5 @@
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,24 @@ TEST_F(ServicesTest, HapticsFlagGatesTapsAndIsOnAtEveryLaunch) {
     haptics.SetEnabled(false);
     RestartRuntime();
     EXPECT_TRUE(engine::Haptics::Get().Enabled());
+}
+
+TEST_F(ServicesTest, HapticsDeviceFeelsOnlyTheTapsTheFlagLetsThrough) {
+    struct RecordingDevice final : engine::HapticsDevice {
+        std::vector<engine::HapticStrength>* felt;
+        explicit RecordingDevice(std::vector<engine::HapticStrength>* out) : felt(out) {}
+        void Vibrate(engine::HapticStrength strength) override { felt->push_back(strength); }
+    };
+    std::vector<engine::HapticStrength> felt;
+    auto& haptics = engine::Haptics::Get();
+    haptics.SetDevice(std::make_unique<RecordingDevice>(&felt));
+    haptics.Play(engine::HapticStrength::Medium);
+    haptics.SetEnabled(false);
+    haptics.Play(engine::HapticStrength::Heavy);
+    haptics.SetEnabled(true);
+    haptics.Play(engine::HapticStrength::Light);
+    EXPECT_EQ(felt, (std::vector{engine::HapticStrength::Medium, engine::HapticStrength::Light}));
+    EXPECT_EQ(haptics.PlayCount(), 2);
 }
 
 TEST_F(ServicesTest, SocialCompletesInitialisationOnTheNextFrame) {
