@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,12 @@ CLI::Validator WholeNumber(T least) {
 CLI::Validator Seconds(float least, float most, const char* range) {
     return CLI::Validator(
         [=](std::string& value) -> std::string {
-            float number = 0;
-            const char* end = value.data() + value.size();
-            const auto [stop, error] = std::from_chars(value.data(), end, number, std::chars_format::fixed);
-            if (value.empty() || error != std::errc() || stop != end || !(number >= least && number <= most))
+            // Digits with at most one point (no sign, exponent, "inf" or "nan"), then read.
+            const bool plain = value.find_first_not_of("0123456789.") == std::string::npos &&
+                               value.find_first_of("0123456789") != std::string::npos &&
+                               value.find('.') == value.rfind('.');
+            const float number = plain ? std::strtof(value.c_str(), nullptr) : 0.0f;
+            if (!plain || !(number >= least && number <= most))
                 return std::string("expected seconds from ") + range + Got(value);
             return "";
         },

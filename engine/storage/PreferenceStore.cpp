@@ -4,6 +4,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -30,10 +32,17 @@ void AppendValue(std::string& out, int value) {
 // The shortest text that reads back as the same number, always with a fraction or an exponent
 // so that it reads back as a float and not as an int.
 void AppendValue(std::string& out, float value) {
+    // The fewest significant digits that read back as the same double (libc++ 14, the
+    // browser's library, has no floating-point to_chars).
+    const double number = static_cast<double>(value);
     char digits[40];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value)).ptr;
-    out.append(digits, end);
-    if (std::string_view(digits, static_cast<size_t>(end - digits)).find_first_of(".e") == std::string_view::npos)
+    int length = 0;
+    for (int precision = 1; precision <= 17; ++precision) {
+        length = std::snprintf(digits, sizeof digits, "%.*g", precision, number);
+        if (std::strtod(digits, nullptr) == number) break;
+    }
+    out.append(digits, static_cast<size_t>(length));
+    if (std::string_view(digits, static_cast<size_t>(length)).find_first_of(".e") == std::string_view::npos)
         out.append(".0");
 }
 
