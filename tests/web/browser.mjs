@@ -196,9 +196,16 @@ export class Page {
     })()`);
   }
 
+  // Game frames run so far; -1 until the module is there and its WebAssembly is instantiated
+  // (before that emscripten's export wrappers throw).
   frameCount() {
-    return this.evaluate(`typeof Module === 'object' && typeof Module._er_frame_count === 'function'
-      ? Module._er_frame_count() : -1`);
+    return this.evaluate(`(() => {
+      try {
+        return Module._er_frame_count();
+      } catch {
+        return -1;
+      }
+    })()`);
   }
 
   // Waits until `check` returns a value other than undefined/false; it is asked after every

@@ -24,11 +24,12 @@ const MATCH_FRAMES = 60;
 const MATCH_DT = '0.0166667';
 // A pixel differs when one of its channels is off by more than this: SwiftShader and llvmpipe
 // round colours and blend slightly differently everywhere, and that alone stays below it.
-const MATCH_CHANNEL_THRESHOLD = 24;
-// Share of differing pixels allowed. SwiftShader and llvmpipe cover edge pixels slightly
-// differently (triangle edges, text, sprite borders); measured here at MEASURED_SHARE of the
-// 450x800 frame, the limit sits a little above that.
-const MATCH_LIMIT = 0.02;
+const MATCH_CHANNEL_THRESHOLD = 16;
+// Share of differing pixels allowed. SwiftShader and llvmpipe cover a few edge pixels
+// differently (track lines, panel borders); measured at 0.065% of the 450x800 frame (233 pixels,
+// the same on every run), so the limit sits a little above that. A missing or moved object,
+// a wrong colour or a flipped frame differs in far more.
+const MATCH_LIMIT = 0.002;
 // A drawn scene has thousands of colours; a blank, cleared or one-colour frame a handful.
 const MIN_DISTINCT_COLOURS = 500;
 const RUN_TIMEOUT_MS = 12 * 60_000;
@@ -148,6 +149,10 @@ async function caseWin(ctx, log) {
   const end = await page.waitForLine(/^level 1 (won|lost)/, Math.max(10_000, 240_000 - (Date.now() - started)));
   log(`${end.text} (${((Date.now() - started) / 1000).toFixed(1)} s after opening the page)`);
   if (!/ won/.test(end.text)) throw new Error(`the bot did not win level 1: ${end.text}`);
+  // The stored level moves on when the next level starts loading, after the win screen: the bot
+  // goes on to it, then stops. The copy to IndexedDB follows the write within moments.
+  await page.waitForLine(/GameC\.OnLevelStartLoading\(2\)/, 30_000, end.index);
+  await sleep(1000);
 }
 
 async function caseHudPortrait(ctx, log) {
@@ -157,8 +162,6 @@ async function caseHudPortrait(ctx, log) {
 
 async function caseReload(ctx, log) {
   const page = ctx.state.phone;
-  // The save follows the level end by the save system's delay; give it time to be written.
-  await sleep(2000);
   await page.navigate(`${page.origin}/${PAGE}?log-level=info`);
   const loaded = await page.waitForLine(/GameC\.OnLevelLoaded\(\d+\)/, 90_000);
   log(loaded.text);
@@ -183,6 +186,9 @@ async function caseTouch(ctx, log) {
   if (!/\(2\)/.test(again.text)) throw new Error(`the touch started loading another level: ${again.text}`);
   log(again.text);
   await page.waitForLine(/GameC\.OnLevelLoaded\(2\)/, 30_000, again.index);
+  // A touch is the gesture a phone's browser needs before it plays sound; noted, not checked.
+  const audio = await page.evaluate('Module.SDL2?.audioContext?.state ?? "no audio context"');
+  log(`audio after the touch: ${audio}`);
 }
 
 async function caseLandscape(ctx, log) {
@@ -220,12 +226,12 @@ async function caseFrameMatch(ctx, log) {
   const result = compareFrames(web, desktop, MATCH_CHANNEL_THRESHOLD);
   ctx.save('match-diff.png', encodePng(result.diff));
   log(`${result.differing} of ${web.width * web.height} pixels differ by more than ${MATCH_CHANNEL_THRESHOLD} `
-    + `in a channel: ${(100 * result.share).toFixed(2)}% (limit ${(100 * MATCH_LIMIT).toFixed(2)}%)`);
+    + `in a channel: ${(100 * result.share).toFixed(3)}% (limit ${(100 * MATCH_LIMIT).toFixed(3)}%)`);
   if (result.share > MATCH_LIMIT) {
     const flipped = compareFrames(web, desktop, MATCH_CHANNEL_THRESHOLD, { flipB: true });
     const hint = flipped.share <= MATCH_LIMIT ? '; it matches the desktop frame upside down' : '';
-    throw new Error(`frame ${MATCH_FRAMES} differs from the desktop's in ${(100 * result.share).toFixed(2)}% of its pixels, `
-      + `more than ${(100 * MATCH_LIMIT).toFixed(2)}%${hint} (see match-web.png, match-desktop.png, match-diff.png)`);
+    throw new Error(`frame ${MATCH_FRAMES} differs from the desktop's in ${(100 * result.share).toFixed(3)}% of its pixels, `
+      + `more than ${(100 * MATCH_LIMIT).toFixed(3)}%${hint} (see match-web.png, match-desktop.png, match-diff.png)`);
   }
 }
 
@@ -282,6 +288,7 @@ async function main() {
 
   let current = null;
   const pages = [];
+  const contexts = [];
   let desktopFrame = null;
   const ctx = {
     browser,
@@ -289,7 +296,12 @@ async function main() {
     figures: [],
     desktopHudCheck: null,
     save: (name, png) => fs.writeFileSync(path.join(screens, name), png),
+    // Each case that opens a page is done with the earlier ones; they are closed so that
+    // they draw no frames beside it (that would lower the frame rate measured).
     async newPage(context) {
+      for (const earlier of pages.splice(0)) await earlier.close();
+      for (const id of contexts.splice(0)) await browser.send('Target.disposeBrowserContext', { browserContextId: id }).catch(() => {});
+      if (context) contexts.push(context);
       const page = await browser.newPage(context);
       page.origin = server.origin;
       pages.push(page);
