@@ -1,0 +1,381 @@
+#!/usr/bin/env node
+// Plays the browser build of Element Run in headless Chromium as a phone and checks what a
+// player would see: the bot wins level 1, the HUD sits in its anchored places in portrait and
+// landscape, the record survives a reload, a touch presses the restart key, the first frames
+// match the desktop build's, and the frame rate of a busy level is printed.
+//
+//   node tests/web/run.mjs --build build/web --desktop build/release/element-run [--only NAME] [--keep-screens DIR]
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+
+import { Browser, sleep } from './browser.mjs';
+import { checkHud, compareFrames, distinctColours, hudCentre } from './image.mjs';
+import { decodePng, encodePng } from './png.mjs';
+import { serveFolder } from './server.mjs';
+
+const PAGE = 'element-run.html';
+const PHONE = { width: 390, height: 844, scale: 2 };
+const PHONE_LANDSCAPE = { width: 844, height: 390, scale: 2, landscape: true };
+const MATCH_VIEW = { width: 450, height: 800, scale: 1 };
+const MATCH_FRAMES = 60;
+const MATCH_DT = '0.0166667';
+// A pixel differs when one of its channels is off by more than this: SwiftShader and llvmpipe
+// round colours and blend slightly differently everywhere, and that alone stays below it.
+const MATCH_CHANNEL_THRESHOLD = 16;
+// Share of differing pixels allowed. SwiftShader and llvmpipe cover a few edge pixels
+// differently (track lines, panel borders); measured at 0.065% of the 450x800 frame (233 pixels,
+// the same on every run), so the limit sits a little above that. A missing or moved object,
+// a wrong colour or a flipped frame differs in far more.
+const MATCH_LIMIT = 0.002;
+// A drawn scene has thousands of colours; a blank, cleared or one-colour frame a handful.
+const MIN_DISTINCT_COLOURS = 500;
+const RUN_TIMEOUT_MS = 12 * 60_000;
+
+const CASES = [
+  { name: 'win', needs: [], title: 'a phone page with ?bot=good&levels=1&seed=1 wins level 1', run: caseWin },
+  { name: 'hud-portrait', needs: ['win'], title: 'a mid-level screenshot is a picture with the HUD in its places', run: caseHudPortrait },
+  { name: 'reload', needs: ['win'], title: 'a reload in the same profile starts at the stored level 2', run: caseReload },
+  { name: 'touch', needs: ['reload'], title: 'a touch on the restart key reloads level 2', run: caseTouch },
+  { name: 'landscape', needs: ['reload'], title: 'turning the phone resizes the canvas and the HUD follows', run: caseLandscape },
+  { name: 'frame-match', needs: [], title: 'frame 60 matches the desktop build\'s frame 60', run: caseFrameMatch, desktop: true },
+  { name: 'fps', needs: [], title: 'frames per second of level 3 (printed, not checked)', run: caseFps },
+];
+
+function usage(message) {
+  if (message) console.error(`web test: ${message}`);
+  console.error('usage: node tests/web/run.mjs --build DIR --desktop PATH [--only NAME[,NAME]] [--keep-screens DIR]');
+  console.error(`cases: ${CASES.map((c) => c.name).join(', ')}`);
+  process.exit(2);
+}
+
+function parseArgs(argv) {
+  const options = { build: null, desktop: null, only: null, keepScreens: null };
+  for (let i = 0; i < argv.length; i++) {
+    const flag = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) usage(`${flag} needs a value`);
+      return argv[++i];
+    };
+    if (flag === '--build') options.build = value();
+    else if (flag === '--desktop') options.desktop = value();
+    else if (flag === '--only') options.only = value().split(',').filter(Boolean);
+    else if (flag === '--keep-screens') options.keepScreens = value();
+    else if (flag === '--help' || flag === '-h') usage();
+    else usage(`unknown argument ${flag}`);
+  }
+  if (!options.build) usage('--build is required');
+  for (const name of options.only ?? []) if (!CASES.some((c) => c.name === name)) usage(`no case named ${name}`);
+  return options;
+}
+
+// The named cases and every case they need, in the order of CASES.
+function selectCases(only) {
+  if (!only) return CASES;
+  const wanted = new Set();
+  const add = (name) => {
+    if (wanted.has(name)) return;
+    wanted.add(name);
+    for (const need of CASES.find((c) => c.name === name).needs) add(need);
+  };
+  only.forEach(add);
+  return CASES.filter((c) => wanted.has(c.name));
+}
+
+function canvasSize(page) {
+  return page.evaluate(`(() => {
+    const canvas = document.getElementById('canvas');
+    if (!canvas) return null;
+    const box = canvas.getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height,
+             viewWidth: innerWidth, viewHeight: innerHeight, pixelRatio: devicePixelRatio };
+  })()`);
+}
+
+const describeSize = (s) => (s ? `${s.width}x${s.height} (shown at ${s.cssWidth}x${s.cssHeight} CSS px in a `
+  + `${s.viewWidth}x${s.viewHeight} viewport at pixel ratio ${s.pixelRatio})` : 'missing (no #canvas)');
+
+async function waitForFirstFrames(page, timeoutMs) {
+  await page.waitFor('the game to draw its first frames', timeoutMs, async () => (await page.frameCount()) > 0);
+}
+
+// Loads the page as a phone and checks the canvas covers it at full resolution.
+async function openAsPhone(page, query, view = PHONE) {
+  await page.emulatePhone(view);
+  await page.navigate(`${page.origin}/${PAGE}?${query}`);
+  await waitForFirstFrames(page, 90_000);
+  const size = await canvasSize(page);
+  const want = { width: view.width * view.scale, height: view.height * view.scale };
+  if (!size || size.width !== want.width || size.height !== want.height) {
+    throw new Error(`the canvas is ${describeSize(size)}, not ${want.width}x${want.height} for a ${view.width}x${view.height} view at pixel ratio ${view.scale}`);
+  }
+}
+
+// Checks a screenshot is a drawn frame with the HUD in its places; returns the report lines.
+function checkScreen(ctx, name, png, log) {
+  const image = decodePng(png, name);
+  ctx.save(`${name}.png`, png);
+  const colours = distinctColours(image);
+  log(`${name}: ${image.width}x${image.height}, ${colours} distinct colours`);
+  if (colours < MIN_DISTINCT_COLOURS) {
+    throw new Error(`${name} looks blank: ${colours} distinct colours, fewer than ${MIN_DISTINCT_COLOURS}`);
+  }
+  const { report, failures } = checkHud(image);
+  report.forEach((line) => log(`  ${line}`));
+  if (failures.length) {
+    const calibration = ctx.desktopHudCheck ? ` (on the desktop frame: ${ctx.desktopHudCheck})` : '';
+    throw new Error(`${name}: HUD not where it belongs: ${failures.join(', ')}${calibration}`);
+  }
+  return image;
+}
+
+async function caseWin(ctx, log) {
+  const page = await ctx.newPage();
+  ctx.state.phone = page;
+  const started = Date.now();
+  await openAsPhone(page, 'bot=good&levels=1&seed=1&log-level=info');
+  log(`loaded as a phone in ${((Date.now() - started) / 1000).toFixed(1)} s, canvas ${PHONE.width * 2}x${PHONE.height * 2}`);
+  await page.waitForLine(/GameC\.StartRun\(\)/, 60_000);
+  // Mid-level: the run has been going for a while, well before the finish.
+  const runStarted = Date.now();
+  await page.waitFor('12 s into the run', 20_000, () => {
+    if (page.findLine(/^level \d+ (won|lost)/) >= 0) throw new Error('level 1 ended within 12 s of the start');
+    return Date.now() - runStarted >= 12_000;
+  });
+  ctx.state.midLevel = await page.screenshot();
+  log(`mid-level screenshot at frame ${await page.frameCount()}`);
+  const end = await page.waitForLine(/^level 1 (won|lost)/, Math.max(10_000, 240_000 - (Date.now() - started)));
+  log(`${end.text} (${((Date.now() - started) / 1000).toFixed(1)} s after opening the page)`);
+  if (!/ won/.test(end.text)) throw new Error(`the bot did not win level 1: ${end.text}`);
+  // The stored level moves on when the next level starts loading, after the win screen: the bot
+  // goes on to it, then stops. The copy to IndexedDB follows the write within moments.
+  await page.waitForLine(/GameC\.OnLevelStartLoading\(2\)/, 30_000, end.index);
+  await sleep(1000);
+}
+
+async function caseHudPortrait(ctx, log) {
+  await ctx.calibrateHud(log);
+  checkScreen(ctx, 'portrait-mid-level', ctx.state.midLevel, log);
+}
+
+async function caseReload(ctx, log) {
+  const page = ctx.state.phone;
+  await page.navigate(`${page.origin}/${PAGE}?log-level=info`);
+  const loaded = await page.waitForLine(/GameC\.OnLevelLoaded\(\d+\)/, 90_000);
+  log(loaded.text);
+  if (!/OnLevelLoaded\(2\)/.test(loaded.text)) {
+    const databases = await page.evaluate('indexedDB.databases().then((list) => list.map((d) => d.name))');
+    throw new Error(`the reload loaded ${loaded.text.match(/OnLevelLoaded\(\d+\)/)[0]}, not level 2: the stored level `
+      + `was not kept (IndexedDB databases of the page: ${JSON.stringify(databases)})`);
+  }
+}
+
+async function caseTouch(ctx, log) {
+  const page = ctx.state.phone;
+  await page.waitForFrames(10, 30_000);
+  const { x, y } = hudCentre('restart key', PHONE.width, PHONE.height, PHONE.scale);
+  const from = page.lines.length;
+  await page.tap(x, y);
+  log(`touched (${x.toFixed(1)}, ${y.toFixed(1)}) CSS px`);
+  const again = await page.waitForLine(/GameC\.OnLevelStartLoading\(\d+\)/, 20_000, from)
+    .catch((error) => {
+      throw new Error(`the restart key did not reload the level after a touch at its centre (${error.message})`);
+    });
+  if (!/\(2\)/.test(again.text)) throw new Error(`the touch started loading another level: ${again.text}`);
+  log(again.text);
+  await page.waitForLine(/GameC\.OnLevelLoaded\(2\)/, 30_000, again.index);
+  // A touch is the gesture a phone's browser needs before it plays sound; noted, not checked.
+  const audio = await page.evaluate('Module.SDL2?.audioContext?.state ?? "no audio context"');
+  log(`audio after the touch: ${audio}`);
+}
+
+async function caseLandscape(ctx, log) {
+  const page = ctx.state.phone;
+  await ctx.calibrateHud(log);
+  await page.waitForFrames(5, 30_000);
+  checkScreen(ctx, 'portrait-level-2', await page.screenshot(), log);
+
+  await page.emulatePhone(PHONE_LANDSCAPE);
+  const want = { width: PHONE_LANDSCAPE.width * 2, height: PHONE_LANDSCAPE.height * 2 };
+  let last = null;
+  await page.waitFor(`the canvas to become ${want.width}x${want.height}`, 10_000, async () => {
+    last = await canvasSize(page);
+    return last && last.width === want.width && last.height === want.height;
+  }).catch((error) => {
+    throw new Error(`after turning to landscape the canvas is ${describeSize(last)}, not ${want.width}x${want.height} (${error.message})`);
+  });
+  log(`canvas ${describeSize(last)}`);
+  // A few frames at the new size so the HUD is laid out again before the screenshot.
+  await page.waitForFrames(5, 30_000);
+  const image = checkScreen(ctx, 'landscape-level-2', await page.screenshot(), log);
+  if (image.width !== want.width || image.height !== want.height) {
+    throw new Error(`the landscape screenshot is ${image.width}x${image.height}, not ${want.width}x${want.height}`);
+  }
+}
+
+async function caseFrameMatch(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await openAsPhone(page, `frames=${MATCH_FRAMES}&fixed-dt=${MATCH_DT}&screenshot=1`, MATCH_VIEW);
+  await page.waitForLine(/^screenshot written \/screenshot\.png/, 120_000);
+  const webPng = await page.readFile('/screenshot.png');
+  ctx.save('match-web.png', webPng);
+  const web = decodePng(webPng, 'the page\'s /screenshot.png');
+  const desktop = await ctx.desktopFrame();
+  const result = compareFrames(web, desktop, MATCH_CHANNEL_THRESHOLD);
+  ctx.save('match-diff.png', encodePng(result.diff));
+  log(`${result.differing} of ${web.width * web.height} pixels differ by more than ${MATCH_CHANNEL_THRESHOLD} `
+    + `in a channel: ${(100 * result.share).toFixed(3)}% (limit ${(100 * MATCH_LIMIT).toFixed(3)}%)`);
+  if (result.share > MATCH_LIMIT) {
+    const flipped = compareFrames(web, desktop, MATCH_CHANNEL_THRESHOLD, { flipB: true });
+    const hint = flipped.share <= MATCH_LIMIT ? '; it matches the desktop frame upside down' : '';
+    throw new Error(`frame ${MATCH_FRAMES} differs from the desktop's in ${(100 * result.share).toFixed(3)}% of its pixels, `
+      + `more than ${(100 * MATCH_LIMIT).toFixed(3)}%${hint} (see match-web.png, match-desktop.png, match-diff.png)`);
+  }
+}
+
+async function caseFps(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await openAsPhone(page, 'level=scenes/level3.json&bot=good');
+  await sleep(2000);
+  const sample = () => page.evaluate('({ frames: Module._er_frame_count(), time: performance.now() })');
+  const first = await sample();
+  await sleep(10_000);
+  const last = await sample();
+  const seconds = (last.time - first.time) / 1000;
+  const fps = (last.frames - first.frames) / seconds;
+  ctx.figures.push(`level 3 fps ${fps.toFixed(1)}`);
+  log(`level 3 at ${PHONE.width}x${PHONE.height} CSS px, pixel ratio ${PHONE.scale}: ${fps.toFixed(1)} frames/s `
+    + `over ${seconds.toFixed(1)} s (${last.frames - first.frames} frames)`);
+}
+
+// The desktop build's screenshot of the same frame, taken once, under a virtual X display.
+async function takeDesktopFrame(desktop, folder) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'er-web-desktop-'));
+  const out = path.join(dataDir, 'desktop.png');
+  const game = [desktop, '--frames', String(MATCH_FRAMES), '--fixed-dt', MATCH_DT,
+    '--window', `${MATCH_VIEW.width}x${MATCH_VIEW.height}`, '--data-dir', dataDir, '--screenshot', out];
+  const command = process.env.DISPLAY ? game : ['xvfb-run', '-a', '-s', '-screen 0 1280x1024x24', ...game];
+  try {
+    await promisify(execFile)(command[0], command.slice(1), { timeout: 120_000 });
+    const png = fs.readFileSync(out);
+    fs.writeFileSync(path.join(folder, 'match-desktop.png'), png);
+    return decodePng(png, 'the desktop screenshot');
+  } catch (error) {
+    throw new Error(`the desktop build did not give its screenshot (${command.join(' ')}): ${error.message}`);
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const options = parseArgs(process.argv.slice(2));
+  const startedAt = Date.now();
+  const selected = selectCases(options.only);
+  if (!fs.existsSync(path.join(options.build, PAGE))) {
+    console.error(`web test: ${path.join(options.build, PAGE)} does not exist; build it first (./web.sh)`);
+    process.exit(1);
+  }
+  const needsDesktop = selected.some((c) => c.desktop) || selected.some((c) => c.name.startsWith('hud') || c.name === 'landscape');
+  if (needsDesktop && !options.desktop) usage('--desktop is required for the frame match and the HUD calibration');
+
+  const screens = options.keepScreens ?? fs.mkdtempSync(path.join(os.tmpdir(), 'er-web-screens-'));
+  fs.mkdirSync(screens, { recursive: true });
+  const server = await serveFolder(options.build);
+  const browser = await Browser.launch(process.env.CHROMIUM || 'chromium');
+  console.log(`web test: ${browser.product}, ${options.build} served at ${server.origin}`);
+
+  let current = null;
+  const pages = [];
+  const contexts = [];
+  let desktopFrame = null;
+  const ctx = {
+    browser,
+    state: {},
+    figures: [],
+    desktopHudCheck: null,
+    save: (name, png) => fs.writeFileSync(path.join(screens, name), png),
+    // Each case that opens a page is done with the earlier ones; they are closed so that
+    // they draw no frames beside it (that would lower the frame rate measured).
+    async newPage(context) {
+      for (const earlier of pages.splice(0)) await earlier.close();
+      for (const id of contexts.splice(0)) await browser.send('Target.disposeBrowserContext', { browserContextId: id }).catch(() => {});
+      if (context) contexts.push(context);
+      const page = await browser.newPage(context);
+      page.origin = server.origin;
+      pages.push(page);
+      current = page;
+      return page;
+    },
+    desktopFrame() {
+      desktopFrame ??= takeDesktopFrame(options.desktop, screens);
+      return desktopFrame;
+    },
+    // The HUD check must hold on the desktop frame, or it is the check that is out of date.
+    async calibrateHud(log) {
+      if (ctx.desktopHudCheck) return;
+      const { report, failures } = checkHud(await ctx.desktopFrame());
+      ctx.desktopHudCheck = failures.length ? `fails for ${failures.join(', ')}` : 'holds';
+      if (failures.length) {
+        report.forEach((line) => log(`  desktop: ${line}`));
+        throw new Error(`the HUD check does not hold on the desktop frame either (${failures.join(', ')}): `
+          + 'the HUD layout in tests/web/image.mjs no longer matches content/scenes/main.json');
+      }
+    },
+  };
+  if (needsDesktop) ctx.desktopFrame().catch(() => {});
+
+  const watchdog = setTimeout(() => {
+    console.error(`web test: gave up after ${RUN_TIMEOUT_MS / 60_000} minutes`);
+    browser.child.kill('SIGKILL');
+    process.exit(1);
+  }, RUN_TIMEOUT_MS);
+
+  const outcome = new Map();
+  for (const testCase of selected) {
+    const failedNeed = testCase.needs.find((need) => outcome.get(need) !== 'passed');
+    if (failedNeed) {
+      outcome.set(testCase.name, 'skipped');
+      console.log(`SKIP ${testCase.name}: needs ${failedNeed}, which did not pass`);
+      continue;
+    }
+    const caseStarted = Date.now();
+    const lines = [];
+    const log = (line) => {
+      lines.push(line);
+      console.log(`     ${line}`);
+    };
+    console.log(`---- ${testCase.name}: ${testCase.title}`);
+    try {
+      await testCase.run(ctx, log);
+      outcome.set(testCase.name, 'passed');
+      console.log(`PASS ${testCase.name} (${((Date.now() - caseStarted) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      outcome.set(testCase.name, 'failed');
+      console.log(`FAIL ${testCase.name} (${((Date.now() - caseStarted) / 1000).toFixed(1)} s): ${error.message}`);
+      if (current) console.log(`     console of the page (last lines):\n${current.tail(30)}`);
+      if (browser.exited) console.log(`     browser stderr:\n${browser.stderrTail.map((l) => `    ${l}`).join('\n')}`);
+    }
+    if (browser.exited) break;
+  }
+
+  clearTimeout(watchdog);
+  await browser.close();
+  await server.close();
+  const count = (what) => [...outcome.values()].filter((v) => v === what).length;
+  const failed = selected.length - count('passed') - count('skipped');
+  const seconds = ((Date.now() - startedAt) / 1000).toFixed(0);
+  if (failed === 0 && count('skipped') === 0 && !options.keepScreens) fs.rmSync(screens, { recursive: true, force: true });
+  else console.log(`web test: screenshots in ${screens}`);
+  if (ctx.figures.length) console.log(`web test: ${ctx.figures.join(', ')}`);
+  console.log(`web test: ran in ${seconds} s`);
+  const skipped = count('skipped') ? `, ${count('skipped')} skipped` : '';
+  console.log(`web: ${count('passed')} passed, ${failed} failed${skipped}`);
+  process.exit(failed || count('skipped') ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(`web test: ${error.stack ?? error.message}`);
+  process.exit(1);
+});
