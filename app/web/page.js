@@ -75,3 +75,13 @@ Module.preRun = (Module.preRun || []).concat(function () {
     });
   };
 })();
+
+// Browsers let a page start sound only from a user gesture that ends (touchend, pointerup,
+// click, a key): SDL's own resume waits for touchstart, which does not count, so the page
+// resumes the sound itself on the first such gesture.
+['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }, true);
+});

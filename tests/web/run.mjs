@@ -186,9 +186,14 @@ async function caseTouch(ctx, log) {
   if (!/\(2\)/.test(again.text)) throw new Error(`the touch started loading another level: ${again.text}`);
   log(again.text);
   await page.waitForLine(/GameC\.OnLevelLoaded\(2\)/, 30_000, again.index);
-  // A touch is the gesture a phone's browser needs before it plays sound; noted, not checked.
-  const audio = await page.evaluate('Module.SDL2?.audioContext?.state ?? "no audio context"');
+  // A touch is the gesture a phone's browser needs before it plays sound: the sound starts.
+  let audio = '';
+  for (let tries = 0; tries < 20 && audio !== 'running'; ++tries) {
+    audio = await page.evaluate('Module.SDL2?.audioContext?.state ?? "no audio context"');
+    if (audio !== 'running') await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   log(`audio after the touch: ${audio}`);
+  if (audio !== 'running') throw new Error(`the sound did not start after a touch (audio context ${audio})`);
 }
 
 async function caseLandscape(ctx, log) {
