@@ -134,6 +134,10 @@ function checkScreen(ctx, name, png, log) {
 async function caseWin(ctx, log) {
   const page = await ctx.newPage();
   ctx.state.phone = page;
+  // The phone's vibration motor, as the page sees it: every pulse asked for is kept.
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: 'window.elementRunPulses = []; navigator.vibrate = (ms) => { window.elementRunPulses.push(ms); return true; };',
+  });
   const started = Date.now();
   await openAsPhone(page, 'bot=good&levels=1&seed=1&log-level=info');
   log(`loaded as a phone in ${((Date.now() - started) / 1000).toFixed(1)} s, canvas ${PHONE.width * 2}x${PHONE.height * 2}`);
@@ -149,6 +153,10 @@ async function caseWin(ctx, log) {
   const end = await page.waitForLine(/^level 1 (won|lost)/, Math.max(10_000, 240_000 - (Date.now() - started)));
   log(`${end.text} (${((Date.now() - started) / 1000).toFixed(1)} s after opening the page)`);
   if (!/ won/.test(end.text)) throw new Error(`the bot did not win level 1: ${end.text}`);
+  // The game's haptic taps (pickups, the finale) reach navigator.vibrate.
+  const pulses = await page.evaluate('window.elementRunPulses');
+  log(`vibration pulses during the level: ${pulses.length} (${[...new Set(pulses)].join(', ')} ms)`);
+  if (pulses.length === 0) throw new Error('no haptic tap reached navigator.vibrate during the level');
   // The stored level moves on when the next level starts loading, after the win screen: the bot
   // goes on to it, then stops. The copy to IndexedDB follows the write within moments.
   await page.waitForLine(/GameC\.OnLevelStartLoading\(2\)/, 30_000, end.index);
