@@ -41,6 +41,7 @@ const CASES = [
   { name: 'touch', needs: ['reload'], title: 'a touch on the restart key reloads level 2', run: caseTouch },
   { name: 'landscape', needs: ['reload'], title: 'turning the phone resizes the canvas and the HUD follows', run: caseLandscape },
   { name: 'frame-match', needs: [], title: 'frame 60 matches the desktop build\'s frame 60', run: caseFrameMatch, desktop: true },
+  { name: 'error', needs: [], title: 'a content error is shown on the page', run: caseError },
   { name: 'fps', needs: [], title: 'frames per second of level 3 (printed, not checked)', run: caseFps },
 ];
 
@@ -245,6 +246,22 @@ async function caseFrameMatch(ctx, log) {
     const hint = flipped.share <= MATCH_LIMIT ? '; it matches the desktop frame upside down' : '';
     throw new Error(`frame ${MATCH_FRAMES} differs from the desktop's in ${(100 * result.share).toFixed(3)}% of its pixels, `
       + `more than ${(100 * MATCH_LIMIT).toFixed(3)}%${hint} (see match-web.png, match-desktop.png, match-diff.png)`);
+  }
+}
+
+async function caseError(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await page.emulatePhone(PHONE);
+  await page.navigate(`${page.origin}/${PAGE}?scene=no-such-scene`);
+  let shown = null;
+  for (let tries = 0; tries < 300 && !shown; ++tries) {
+    shown = await page.visibleError();
+    if (!shown) await sleep(100);
+  }
+  if (!shown) throw new Error('no message on the page for a scene that does not exist');
+  log(shown.split('\n').join(' | '));
+  if (!/content error: .*no-such-scene/.test(shown)) {
+    throw new Error(`the page's message does not name the content error: ${shown}`);
   }
 }
 
