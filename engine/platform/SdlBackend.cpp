@@ -188,7 +188,7 @@ void SdlBackend::PumpEvents(Runtime& runtime) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreenSize();
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                    minimised_ = true;
+                    minimised_ = hiddenSinceLastFrame_ = true;
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                          e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
                     minimised_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
@@ -266,14 +266,21 @@ bool SdlBackend::Advance() {
     PumpEvents(runtime);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t now = SDL_GetPerformanceCounter();
-#ifndef __EMSCRIPTEN__
+    // Game time stands still while the window is minimised or the page hidden: no frames run
+    // (a hidden page gets no animation frames at all), and the clock restarts on return.
     if (minimised_) {
-        // Time stands still while minimised; the clock restarts when the window returns.
+#ifndef __EMSCRIPTEN__
         SDL_WaitEventTimeout(nullptr, 100);
-        lastCounter_ = SDL_GetPerformanceCounter();
+#endif
+        return true;
+    }
+    if (hiddenSinceLastFrame_) {
+        hiddenSinceLastFrame_ = false;
+        lastCounter_ = now;
         return true;
     }
     const int target = Application::TargetFrameRate();
+#ifndef __EMSCRIPTEN__
     if (target > 0 && run_.fixedFrameSeconds <= 0) {
         const double wanted = 1.0 / target;
         const double elapsed = static_cast<double>(now - lastCounter_) / frequency;
@@ -283,10 +290,8 @@ bool SdlBackend::Advance() {
         }
     }
 #else
-    // The page's animation frames pace the loop (the display's rate; none while the page is
-    // hidden, and Time caps the long frame after it). On a display much faster than the target
-    // rate, frames that come too early are skipped.
-    const int target = Application::TargetFrameRate();
+    // The page's animation frames pace the loop at the display's rate; on a display much faster
+    // than the target rate, frames that come too early are skipped.
     if (target > 0 && run_.fixedFrameSeconds <= 0 &&
         static_cast<double>(now - lastCounter_) / frequency < 0.75 / target)
         return true;

@@ -75,6 +75,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     Runtime* attached_ = nullptr;
     bool minimised_ = false;
+    bool hiddenSinceLastFrame_ = false;
     bool textInputOn_ = false;
 
     // The run in progress.
