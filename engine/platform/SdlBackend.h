@@ -49,10 +49,10 @@ public:
     // browser's page can run them on its animation frames.
     void BeginRun(Runtime& runtime, RunSettings settings);
     // Handles pending events and runs the run's next frame, paced by vsync and
-    // Application::TargetFrameRate(). While the window is minimised no frames run, so game time
-    // stands still. False once the run is over. Logs at information level when the program's
-    // first frame has been drawn, and the first frame drawn with each scene loaded during the
-    // run, in milliseconds since the program started.
+    // Application::TargetFrameRate(). While the window is minimised (or the page hidden) no
+    // frames run, so game time stands still. False once the run is over. Logs at information
+    // level when the program's first frame has been drawn, and the first frame drawn with each
+    // scene loaded during the run, in milliseconds since the program started.
     bool Advance();
     // Ends the run; false when the screenshot could not be written.
     bool EndRun();
