@@ -10,7 +10,13 @@ er_web_enable_sources() {
   if grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then return 0; fi
   echo "web: adding Debian source lines (deb-src) for apt-get source"
   local as_root=()
-  if ((EUID != 0)); then as_root=(sudo); fi
+  if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+      echo "web: apt-get source needs deb-src lines in /etc/apt; run as root or install sudo" >&2
+      return 1
+    fi
+    as_root=(sudo)
+  fi
   local file
   for file in /etc/apt/sources.list.d/*.sources; do
     [[ -f "$file" ]] || continue
