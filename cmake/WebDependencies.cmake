@@ -57,4 +57,9 @@ function(er_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/page.js")
+  # Beside the page: what a phone's "add to home screen" reads, and the icons.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page}/manifest.webmanifest"
+      "${CMAKE_SOURCE_DIR}/app/icons/element-run-64.png" "${CMAKE_SOURCE_DIR}/app/icons/element-run-128.png"
+      "${CMAKE_SOURCE_DIR}/app/icons/element-run-256.png" "$<TARGET_FILE_DIR:${target}>")
 endfunction()
