@@ -1,6 +1,9 @@
 #include "legacy/UiHandler.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,14 +31,27 @@ const engine::RectTransform* RectOf(const engine::SceneObject* object) {
 }
 }  // namespace
 
+// Operations already reported as having no HUD since one last registered, so that a call made
+// every frame (the progress bar's) warns once instead of flooding the log.
+std::vector<std::string_view>& OperationsWarnedWithoutHud() {
+    static std::vector<std::string_view> warned;
+    return warned;
+}
+
 UiHandler* UiHandler::Registered(const char* operation) {
     if (UiHandler* hud = Instance.Get()) return hud;
-    engine::Log::Warning(std::string("UiHandler.") + operation + ": no UiHandler is registered; nothing is shown");
+    std::vector<std::string_view>& warned = OperationsWarnedWithoutHud();
+    if (std::find(warned.begin(), warned.end(), operation) == warned.end()) {
+        warned.emplace_back(operation);
+        engine::Log::Warning(std::string("UiHandler.") + operation + ": no UiHandler is registered; nothing is shown");
+    }
     return nullptr;
 }
 
 void UiHandler::Awake() {
-    if (!Instance) Instance = this;
+    if (Instance) return;
+    Instance = this;
+    OperationsWarnedWithoutHud().clear();
 }
 
 void UiHandler::Start() {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,19 @@ TEST_F(UiHandlerTest, WithoutARegisteredHudTheOperationsWarnAndDoNothing) {
     EXPECT_FALSE(UiHandler::ShowPickUpFeedback({0, 0, 5}, "coin"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "UiHandler.CoinsSetValue: no UiHandler is registered"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "UiHandler.ShowPickUpFeedback: no UiHandler is registered"));
+    // A call made every frame warns once, until a HUD registers again.
+    auto warningsOf = [&](std::string_view text) {
+        return std::count_if(log.Entries().begin(), log.Entries().end(),
+                             [&](const engine::LogEntry& e) { return e.message.find(text) != std::string::npos; });
+    };
+    for (int frame = 0; frame < 3; ++frame) UiHandler::ProgressBarSetValue(0.5f, false);
+    EXPECT_EQ(warningsOf("UiHandler.ProgressBarSetValue: no UiHandler"), 1);
+    LaunchHud();
+    Step();
+    engine::Destroy(&Object("HUD"));
+    Step();
+    UiHandler::ProgressBarSetValue(0.5f, false);
+    EXPECT_EQ(warningsOf("UiHandler.ProgressBarSetValue: no UiHandler"), 2);
 }
 
 TEST_F(UiHandlerTest, TheFirstHudRegistersAndDestroyingAnyClearsTheRegistration) {
