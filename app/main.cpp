@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,7 +200,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "element-run: --record: %s\n", error.c_str());
             return kExitBadArguments;
         }
-    }    try {
+    }
+    try {
         // Opened now so an unwritable or already used data folder stops the game before play.
         runtime.GetSystem<engine::PreferenceStore>();
     } catch (const engine::StorageError& e) {
@@ -278,23 +280,18 @@ int main(int argc, char** argv) {
         return finish();
     }
     // --tap-at: the middle of the screen is pressed in that frame and released in the next.
-    auto tap = [&](long frame) {
-        const engine::Vector2 middle(static_cast<float>(engine::Screen::Width()) / 2,
-                                     static_cast<float>(engine::Screen::Height()) / 2);
-        if (frame + 1 == options.tapAt) input.PressPointer(middle);
-        if (frame == options.tapAt) input.ReleasePointer(middle);
-    };
+    std::function<void(long)> tap;
+    if (options.tapAt > 0) {
+        tap = [&](long frame) {
+            const engine::Vector2 middle(static_cast<float>(engine::Screen::Width()) / 2,
+                                         static_cast<float>(engine::Screen::Height()) / 2);
+            if (frame + 1 == options.tapAt) input.PressPointer(middle);
+            if (frame == options.tapAt) input.ReleasePointer(middle);
+        };
+    }
     if (!window) {
         try {
-            engine::HeadlessBackend backend(options.fixedDt);
-            if (options.tapAt > 0) {
-                for (long frame = 0; (options.frames <= 0 || frame < options.frames) && !runtime.quitRequested; ++frame) {
-                    tap(frame);
-                    backend.Run(runtime, 1);
-                }
-            } else {
-                backend.Run(runtime, options.frames);
-            }
+            engine::HeadlessBackend(options.fixedDt).Run(runtime, options.frames, tap);
         } catch (const engine::ContentError& e) {
             reportContentError(e);
         }
@@ -305,7 +302,7 @@ int main(int argc, char** argv) {
     // Screenshots are taken on a fixed frame clock so the same frame shows the same scene.
     run.fixedFrameSeconds = options.screenshot.empty() ? 0.0f : options.fixedDt;
     run.screenshotFile = options.screenshot;
-    if (options.tapAt > 0) run.beforeFrame = tap;
+    run.beforeFrame = tap;
     window->BeginRun(runtime, std::move(run));
     // In the browser the frames run on the page's animation frames and this does not return.
     return engine::RunFrameLoop(

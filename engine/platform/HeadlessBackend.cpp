@@ -4,9 +4,10 @@
 
 namespace engine {
 
-long HeadlessBackend::Run(Runtime& runtime, long frames) {
+long HeadlessBackend::Run(Runtime& runtime, long frames, const std::function<void(long frame)>& beforeFrame) {
     long run = 0;
     while ((frames <= 0 || run < frames) && !runtime.quitRequested) {
+        if (beforeFrame) beforeFrame(run);
         runtime.Frame(frameSeconds_);
         ++run;
     }
