@@ -1,5 +1,5 @@
 # Dependencies and page settings of the browser build (configured with emcmake by web.sh).
-# ER_WEB_DEPS is the folder scripts/web-deps.sh filled: SDL2 and Bullet built for WebAssembly
+# ER_WEB_DEPS is the folder scripts/web/deps.sh filled: SDL2 and Bullet built for WebAssembly
 # under prefix/, and include/<name>/ folders exposing one header-only library each (never the
 # host's whole /usr/include, which would bring its C library headers in).
 set(ER_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Folder of the browser build's dependencies")
@@ -45,7 +45,7 @@ function(er_web_page target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=1
-    -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    -sEXPORTED_RUNTIME_METHODS=FS
     -sEXPORTED_FUNCTIONS=_main,_er_frame_count
     # JavaScript functions SDL's audio calls, which its build outside emscripten's ports
     # does not pull in (a file, because CMake cannot pass a "$" through to the linker).

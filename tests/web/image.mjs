@@ -3,7 +3,7 @@
 
 // The HUD of the main scene in canvas units of its 720 x 1280 reference (y down from the top),
 // each box relative to its anchor on the screen's top edge (ax: 0 left, 0.5 centre, 1 right).
-export const REFERENCE = { width: 720, height: 1280, match: 0.5 };
+const REFERENCE = { width: 720, height: 1280, match: 0.5 };
 export const HUD = [
   { name: 'restart key', ax: 0, x: 24, y: 24, w: 88, h: 88, look: 'orange' },
   { name: 'level pill', ax: 0.5, x: -120, y: 28, w: 240, h: 76, look: 'darker' },
@@ -12,13 +12,13 @@ export const HUD = [
 ];
 
 // Canvas units to pixels, as the canvas scaler does: between following the width and the height.
-export function canvasScale(width, height) {
+function canvasScale(width, height) {
   const { width: rw, height: rh, match } = REFERENCE;
   return 2 ** ((1 - match) * Math.log2(width / rw) + match * Math.log2(height / rh));
 }
 
 // A HUD box in pixels of a width x height frame.
-export function hudBox(element, width, height) {
+function hudBox(element, width, height) {
   const scale = canvasScale(width, height);
   return {
     x0: element.ax * width + element.x * scale,
