@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
 #include "track/PoolFx.h"
@@ -64,10 +65,11 @@ void BM_TrackFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 240; ++i) step();  // every pool copy used, every effect and tween warm
 
-    const long long before = gAllocationCount.load();
+    auto allocations = [] { return gAllocationCount.load() + engine::BulletAllocator::SystemAllocations(); };
+    const long long before = allocations();
     for (auto _ : state) step();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations() - before) / frames;
     state.counters["tweens"] = static_cast<double>(runtime.GetSystem<engine::TweenManager>().LiveCount());
     state.counters["colliders"] = static_cast<double>(runtime.GetSystem<engine::PhysicsWorld>().ColliderCount());
 }

@@ -1,10 +1,11 @@
 #include "player/Player.h"
 
 #include <cctype>
-#include <stdexcept>
+#include <string>
 
 #include "camera/CameraController.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -42,12 +43,12 @@ std::string PowerName(PowerType power) {
 }  // namespace
 
 void Player::OnValidate() {
-    if (!animator) throw std::runtime_error("animator is not set");
-    if (!fxController) throw std::runtime_error("fxController is not set");
-    if (!ragdoll) throw std::runtime_error("ragdoll is not set");
-    if (!playerMovement) throw std::runtime_error("playerMovement is not set");
-    if (!progressBarTransform) throw std::runtime_error("progressBarTransform is not set");
-    if (!powerNameText) throw std::runtime_error("powerNameText is not set");
+    if (!animator) throw engine::InvalidFieldError("Player.animator", "is not set");
+    if (!fxController) throw engine::InvalidFieldError("Player.fxController", "is not set");
+    if (!ragdoll) throw engine::InvalidFieldError("Player.ragdoll", "is not set");
+    if (!playerMovement) throw engine::InvalidFieldError("Player.playerMovement", "is not set");
+    if (!progressBarTransform) throw engine::InvalidFieldError("Player.progressBarTransform", "is not set");
+    if (!powerNameText) throw engine::InvalidFieldError("Player.powerNameText", "is not set");
 }
 
 void Player::Awake() {

@@ -1,8 +1,7 @@
 #include "player/PlayerFxController.h"
 
-#include <stdexcept>
-
 #include "engine/anim/ParticleSystem.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -13,10 +12,13 @@
 ENGINE_REGISTER_COMPONENT(PlayerFxController);
 
 void PlayerFxController::OnValidate() {
-    if (!waterPortal || !firePortal) throw std::runtime_error("waterPortal and firePortal must be set");
-    if (!waterBreath || !fireBreath) throw std::runtime_error("waterBreath and fireBreath must be set");
-    if (!poofPlace) throw std::runtime_error("poofPlace is not set");
-    if (!waterDragon || !fireDragon) throw std::runtime_error("waterDragon and fireDragon must be set");
+    if (!waterPortal) throw engine::InvalidFieldError("PlayerFxController.waterPortal", "is not set");
+    if (!firePortal) throw engine::InvalidFieldError("PlayerFxController.firePortal", "is not set");
+    if (!waterBreath) throw engine::InvalidFieldError("PlayerFxController.waterBreath", "is not set");
+    if (!fireBreath) throw engine::InvalidFieldError("PlayerFxController.fireBreath", "is not set");
+    if (!poofPlace) throw engine::InvalidFieldError("PlayerFxController.poofPlace", "is not set");
+    if (!waterDragon) throw engine::InvalidFieldError("PlayerFxController.waterDragon", "is not set");
+    if (!fireDragon) throw engine::InvalidFieldError("PlayerFxController.fireDragon", "is not set");
 }
 
 void PlayerFxController::Start() { Init(); }

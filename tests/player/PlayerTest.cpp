@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/assets/ContentError.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
@@ -230,6 +232,32 @@ TEST_F(PlayerTest, TheFinishLineGlidesTheRunnerToTheFinishPointThenOpensTheFinal
     StepSeconds(1.0f);
     EXPECT_TRUE(Anim().IsInState("Base Layer.Attack"));
     EXPECT_NEAR((runner->GetTransform().Position() - Vector3(1, 0, 6)).Magnitude(), 0.0f, 1e-4f) << "the run is over";
+}
+
+// A runner or its effects missing a link is refused when loaded, naming the file, the object and the field.
+TEST_F(PlayerTest, AMissingLinkIsRefusedNamingTheField) {
+    struct Case {
+        const char* component;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"type": "Player"})", "Player.animator"},
+        {R"({"type": "PlayerFxController"})", "PlayerFxController.waterPortal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        try {
+            Scenes().LoadSceneFromTextNow(R"({"objects": [{"id": "r", "name": "Sprinter", "components": [)" +
+                                              std::string(c.component) + "]}]}",
+                                          "level.json", engine::LoadSceneMode::Additive);
+            ADD_FAILURE() << "loaded without " << c.field;
+        } catch (const engine::ContentError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("level.json"), std::string::npos) << message;
+            EXPECT_NE(message.find("Sprinter"), std::string::npos) << message;
+            EXPECT_NE(message.find("field '" + std::string(c.field) + "': is not set"), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace

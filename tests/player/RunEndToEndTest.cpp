@@ -42,14 +42,10 @@ protected:
         movement = runner->Owner().GetComponent<PlayerMovement>();
     }
     void StartRun() { GameC::Instance()->StartRun.Raise(); }
-    float Heading() const {
-        const float yaw = runner->EulerAngles().y;
-        return yaw > 180.0f ? yaw - 360.0f : yaw;
-    }
+    float Heading() const { return engine::Mathf::DeltaAngle(0.0f, runner->EulerAngles().y); }
     // A bone's swing about its x axis, degrees, negative forwards.
     float Pitch(const char* path) const {
-        const float x = runner->Find(path)->LocalEulerAngles().x;
-        return x > 180.0f ? x - 360.0f : x;
+        return engine::Mathf::DeltaAngle(0.0f, runner->Find(path)->LocalEulerAngles().x);
     }
 
     engine::Transform* runner = nullptr;

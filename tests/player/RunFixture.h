@@ -58,10 +58,7 @@ protected:
 
     engine::Vector3 Position() const { return runner->Position(); }
     // The body's heading in degrees, negative to the left.
-    float Heading() const {
-        const float yaw = runner->EulerAngles().y;
-        return yaw > 180.0f ? yaw - 360.0f : yaw;
-    }
+    float Heading() const { return engine::Mathf::DeltaAngle(0.0f, runner->EulerAngles().y); }
 
     engine::Transform* runner = nullptr;
     PlayerMovement* movement_ = nullptr;

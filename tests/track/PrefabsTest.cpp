@@ -7,10 +7,7 @@
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/track/RunnerStandIn.h"
 #include "track/Portal.h"
 #include "track/PoolFx.h"
 #include "track/PoolManager.h"
@@ -20,35 +17,17 @@ using engine::Vector3;
 
 namespace {
 
-class TagProbe : public engine::Component {
-public:
-    void OnTriggerEnter(engine::Collider& other) override { tags.push_back(other.Owner().Tag()); }
-    std::vector<std::string> tags;
-};
-
-class PrefabsTest : public testing_support::HeadlessFixture {
+class PrefabsTest : public RunnerStandInFixture {
 protected:
-    static constexpr float kFrame = 0.02f;
-
     // One prefab placed at the origin of an empty track.
     void Place(const std::string& prefab, Vector3 at = {}) {
         LoadScene(R"({"objects": [{"id": "it", "prefab": "prefabs/)" + prefab + R"(.json", "transform": {"position": [)" +
                   std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + "]}}]}");
     }
-    // A runner-sized kinematic body tagged "Player" running along +z at 12 units/s in lane x.
-    TagProbe* Run(float x, float fromZ, float toZ) {
-        SceneObject* o = SceneObject::Create("Runner");
-        o->SetTag("Player");
-        o->GetTransform().SetPosition({x, 0.9f, fromZ});
-        auto* body = o->AddComponent<engine::RigidBody>();
-        body->SetKinematic(true);
-        body->SetUseGravity(false);
-        o->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
-        auto* probe = o->AddComponent<TagProbe>();
-        while (o->GetTransform().Position().z < toZ) {
-            o->GetTransform().Translate({0, 0, 12 * kFrame}, false);
-            Step(1, kFrame);
-        }
+    // A runner stand-in tagged "Player" running along +z at 12 units/s in lane x.
+    ContactProbe* Run(float x, float fromZ, float toZ) {
+        ContactProbe* probe = AddRunnerStandIn("Player", {x, 0.9f, fromZ});
+        RunAlong(*probe, toZ, 12);
         return probe;
     }
 };
@@ -77,7 +56,7 @@ TEST_F(PrefabsTest, RunnerMeetsEachTrackObjectByItsTag) {
         Step();
         // Long enough in the pendulum's path for its bob to come by.
         const float stop = std::string(c.prefab) == "obstacle_pendulum" ? 6.2f : 9;
-        TagProbe* probe = Run(c.lane, 0, stop);
+        ContactProbe* probe = Run(c.lane, 0, stop);
         for (int i = 0; i < 150 && probe->tags.size() < c.tags.size(); ++i) Step(1, kFrame);
         std::vector<std::string> distinct;
         for (const std::string& t : probe->tags)

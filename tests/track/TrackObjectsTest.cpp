@@ -8,10 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/track/RunnerStandIn.h"
 #include "track/Portal.h"
 
 using engine::SceneObject;
@@ -20,18 +17,8 @@ using engine::Vector3;
 
 namespace {
 
-// Records the tags of the trigger colliders its object enters, as the runner would see them.
-class ContactProbe : public engine::Component {
-public:
-    void OnTriggerEnter(engine::Collider& other) override { tags.push_back(other.Owner().Tag()); }
-    std::vector<std::string> tags;
-};
-
-class TrackObjectsTest : public testing_support::HeadlessFixture {
+class TrackObjectsTest : public RunnerStandInFixture {
 protected:
-    // Frames of one physics step each, so contacts land on known frames.
-    static constexpr float kFrame = 0.02f;
-
     void Load(const std::string& objects) { LoadScene(R"({"objects": [)" + objects + "]}"); }
     Transform& T(const std::string& name) { return Find(name)->GetTransform(); }
     // Runs until `seconds` of game time have passed since the load.
@@ -44,28 +31,9 @@ protected:
     }
     static float Angle(float actual, float expected) { return std::abs(engine::Mathf::DeltaAngle(expected, actual)); }
 
-    // A small kinematic body tagged `tag`, the stand-in for the runner's collider.
-    SceneObject* Body(const std::string& tag, Vector3 at) {
-        SceneObject* o = SceneObject::Create("Body");
-        o->SetTag(tag);
-        o->GetTransform().SetPosition(at);
-        auto* body = o->AddComponent<engine::RigidBody>();
-        body->SetKinematic(true);
-        body->SetUseGravity(false);
-        o->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
-        probe = o->AddComponent<ContactProbe>();
-        return o;
-    }
-    // Moves the body along +z at 10 units/s to `z`.
-    void Run(SceneObject* body, float z) {
-        while (body->GetTransform().Position().z < z) {
-            body->GetTransform().Translate({0, 0, 10 * kFrame}, false);
-            Step(1, kFrame);
-        }
-    }
+    static constexpr float kRunSpeed = 10.0f;  // units per second of the runner stand-in
 
     double loadedAt = 0;
-    ContactProbe* probe = nullptr;
 };
 
 // Obstacle1: the blade spins one turn per rotateTime about world up; the base slides to the
@@ -239,9 +207,9 @@ TEST_F(TrackObjectsTest, PickupHidesOnlyForThePlayerTag) {
                            {"type": "Powerup", "playerTag": ")") +
              c.playerTag + R"("}]})");
         engine::Ref<SceneObject> gem = Find("Gem");
-        SceneObject* body = Body(c.bodyTag, {0, 1, 0});
-        Run(body, 8);
-        EXPECT_EQ(probe->tags, std::vector<std::string>{"Fire"});  // the contact itself happened
+        ContactProbe* body = AddRunnerStandIn(c.bodyTag, {0, 1, 0});
+        RunAlong(*body, 8, kRunSpeed);
+        EXPECT_EQ(body->tags, std::vector<std::string>{"Fire"});  // the contact itself happened
         EXPECT_EQ(gem->ActiveSelf(), !c.hidden);
     }
 }
@@ -264,29 +232,28 @@ TEST_F(TrackObjectsTest, PassingOneGateOfAPairShrinksItAndDisablesTheOther) {
     Transform& fireSurface = T("Fire Surface");
     Transform& waterSurface = T("Water Surface");
 
-    SceneObject* untagged = Body("Untagged", {-2, 1, 0});
-    Run(untagged, 8);
+    RunAlong(*AddRunnerStandIn("Untagged", {-2, 1, 0}), 8, kRunSpeed);
     EXPECT_EQ(fireSurface.LocalScale(), Vector3::One());
     EXPECT_FALSE(water->Disabled());
 
-    SceneObject* runner = Body("Player", {-2, 1, 0});
+    ContactProbe* runner = AddRunnerStandIn("Player", {-2, 1, 0});
     int framesShrinking = 0;
     while (runner->GetTransform().Position().z < 8) {
-        runner->GetTransform().Translate({0, 0, 10 * kFrame}, false);
+        runner->GetTransform().Translate({0, 0, kRunSpeed * kFrame}, false);
         Step(1, kFrame);
         if (fireSurface.LocalScale().x < 1) break;
     }
     ASSERT_LT(fireSurface.LocalScale().x, 1.0f);
-    EXPECT_EQ(probe->tags, std::vector<std::string>{"PortalFire"});
+    EXPECT_EQ(runner->tags, std::vector<std::string>{"PortalFire"});
     EXPECT_TRUE(water->Disabled());
     EXPECT_FALSE(fire->Disabled());
     for (; fireSurface.LocalScale().x > 0 && framesShrinking < 20; ++framesShrinking) Step(1, kFrame);
     EXPECT_EQ(framesShrinking, 9);  // 0.2 s from the contact frame: out-quad ends at exactly zero
     EXPECT_EQ(fireSurface.LocalScale(), Vector3::Zero());
 
-    SceneObject* second = Body("Player", {2, 1, 0});
-    Run(second, 8);
-    EXPECT_EQ(probe->tags, std::vector<std::string>{"PortalWater"});
+    ContactProbe* second = AddRunnerStandIn("Player", {2, 1, 0});
+    RunAlong(*second, 8, kRunSpeed);
+    EXPECT_EQ(second->tags, std::vector<std::string>{"PortalWater"});
     StepSeconds(0.5f, kFrame);
     EXPECT_EQ(waterSurface.LocalScale(), Vector3::One());
     EXPECT_TRUE(water->Disabled());
