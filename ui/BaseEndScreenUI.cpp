@@ -8,7 +8,7 @@ namespace Morvel::UI {
 void BaseEndScreenUI::Awake() { canvasGroup = GetComponent<engine::CanvasGroup>(); }
 
 void BaseEndScreenUI::Init() {
-    if (hideOnInit) Hide();
+    BaseUIBehaviour::Init();
     canvasGroup->SetAlpha(0.0f);
 }
 

@@ -26,7 +26,6 @@ public:
     void Awake() override;
 
 protected:
-    engine::CanvasGroup* Group() const { return canvasGroup.Get(); }
     virtual engine::Button* ScreenButton() const { return nullptr; }
 
 private:

@@ -1,6 +1,6 @@
 #include "ui/FPSCounter.h"
 
-#include <fmt/format.h>
+#include <string>
 
 #include "engine/core/Time.h"
 
@@ -17,9 +17,7 @@ engine::Routine FPSCounter::Count() {
             t += engine::Time::DeltaTime();
             ++count;
         } while (t < 1.0f);
-        char digits[16];
-        const auto end = fmt::format_to_n(digits, sizeof digits, "{0}", count).out;
-        counterText->SetText(std::string(digits, end));
+        counterText->SetText(std::to_string(count));
     }
 }
 

@@ -55,25 +55,30 @@ void SettingsUI::HideSettingsButton() {
     StartRoutine(OpenClose(false));
 }
 
-void SettingsUI::SetFadedAlpha(float alpha) {
-    engine::Graphic* graphics[] = {sound.Get(), vibration.Get(), soundButton->Owner().GetComponent<engine::Image>(),
-                                   vibrationButton->Owner().GetComponent<engine::Image>(), underlayImage.Get()};
-    for (engine::Graphic* g : graphics)
-        if (g) g->SetColor(g->GetColor().WithAlpha(alpha));
+SettingsUI::FadedGraphics SettingsUI::LookUpFadedGraphics() const {
+    return {sound, vibration, soundButton->Owner().GetComponent<engine::Image>(),
+            vibrationButton->Owner().GetComponent<engine::Image>(), underlayImage};
+}
+
+void SettingsUI::SetFadedAlpha(const FadedGraphics& graphics, float alpha) {
+    for (const engine::Ref<engine::Graphic>& ref : graphics)
+        if (engine::Graphic* g = ref.Get()) g->SetColor(g->GetColor().WithAlpha(alpha));
 }
 
 // The first step writes one frame's worth of fade in the frame the panel is tapped; the exact
-// end value is written in the frame after the time has run out.
+// end value is written in the frame after the time has run out. The faded graphics are looked
+// up once per fade, not every frame.
 engine::Routine SettingsUI::OpenClose(bool open) {
     const float duration = 0.2f;  // seconds
     float t = 0.0f;
     if (open) vibrationButton->Owner().SetActive(true);
+    const FadedGraphics graphics = LookUpFadedGraphics();
     while (t < duration) {
         t += engine::Time::DeltaTime();
-        SetFadedAlpha(open ? t / duration : 1.0f - t / duration);
+        SetFadedAlpha(graphics, open ? t / duration : 1.0f - t / duration);
         co_await engine::NextFrame{};
     }
-    SetFadedAlpha(open ? 1.0f : 0.0f);
+    SetFadedAlpha(graphics, open ? 1.0f : 0.0f);
     if (!open) vibrationButton->Owner().SetActive(false);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -40,8 +42,13 @@ public:
     void OnDestroy() override;
 
 private:
+    // The sound and vibration icons, the two toggle buttons' images and the underlay, in the
+    // order their alpha is written.
+    using FadedGraphics = std::array<engine::Ref<engine::Graphic>, 5>;
+
     engine::Routine OpenClose(bool open);
-    void SetFadedAlpha(float alpha);
+    FadedGraphics LookUpFadedGraphics() const;
+    static void SetFadedAlpha(const FadedGraphics& graphics, float alpha);
     void ApplySound(bool enabled);
 
     bool settingsOpened = false;  // true while the panel is (being) opened

@@ -188,6 +188,16 @@ protected:
         label = FindComponent<engine::Text>("Label");
         typer = FindComponent<Tutorial_TypeText>("Label");
     }
+    // A figure-eight of 3.15 s between markers 200 apart, its hand ("Hand") at (30, -200).
+    Tutorial_DragToMove* LoadDragToMove() {
+        LoadItem(R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"},
+                     "components": [{"type": "Tutorial_DragToMove", "hand": "hand", "leftInfinityCenter": "left",
+                                     "rightInfinityCenter": "right", "moveTime": 3.15}]},
+                    {"id": "left", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [-100, 0]}},
+                    {"id": "right", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [100, 0]}},
+                    {"id": "hand", "name": "Hand", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [30, -200]}})");
+        return FindComponent<Tutorial_DragToMove>("Item");
+    }
     // The label's text whenever it changes, with the seconds since the start.
     std::vector<std::pair<double, std::string>> WatchLabel(float seconds) {
         std::vector<std::pair<double, std::string>> changes;
@@ -318,13 +328,7 @@ TEST_F(TutorialItemTest, SlidingHandsPassThroughTheirPosesOnTime) {
 }
 
 TEST_F(TutorialItemTest, DragToMoveTracesAFigureEightAroundTheHandAndStopsBackAtItsCentre) {
-    LoadItem(R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"},
-                 "components": [{"type": "Tutorial_DragToMove", "hand": "hand", "leftInfinityCenter": "left",
-                                 "rightInfinityCenter": "right", "moveTime": 3.15}]},
-                {"id": "left", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [-100, 0]}},
-                {"id": "right", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [100, 0]}},
-                {"id": "hand", "name": "Hand", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [30, -200]}})");
-    auto* item = FindComponent<Tutorial_DragToMove>("Item");
+    Tutorial_DragToMove* item = LoadDragToMove();
     engine::Transform& hand = Find("Hand")->GetTransform();
     const float a = 100.0f * std::sqrt(2.0f);
     for (const engine::Vector3 centre : {engine::Vector3(30, -200, 0), engine::Vector3(-50, 120, 0)}) {
@@ -350,13 +354,7 @@ TEST_F(TutorialItemTest, DragToMoveTracesAFigureEightAroundTheHandAndStopsBackAt
 }
 
 TEST_F(TutorialItemTest, DragToMovePlayedAgainWhileShowingRestartsFromItsCentre) {
-    LoadItem(R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"},
-                 "components": [{"type": "Tutorial_DragToMove", "hand": "hand", "leftInfinityCenter": "left",
-                                 "rightInfinityCenter": "right", "moveTime": 3.15}]},
-                {"id": "left", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [-100, 0]}},
-                {"id": "right", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [100, 0]}},
-                {"id": "hand", "name": "Hand", "parent": "item", "transform": {"type": "RectTransform", "anchoredPosition": [30, -200]}})");
-    auto* item = FindComponent<Tutorial_DragToMove>("Item");
+    Tutorial_DragToMove* item = LoadDragToMove();
     engine::Transform& hand = Find("Hand")->GetTransform();
     item->Play();
     Step(40, kDt);
