@@ -35,7 +35,7 @@ void Boss::OnTriggerEnter(engine::Collider& other) {
 void Boss::Dead() {
     if (anim) anim->Play("Base Layer.Floating");
     const FinaleController* finale = FinaleController::Instance();
-    const float power = finale ? finale->HitPower() * finale->LevelPower() : 0.0f;
+    const float power = finale ? finale->TotalPower() : 0.0f;
     const float flyLength = engine::Mathf::Lerp(minFlyLength, maxFlyLength, power);
     const float flyTime = engine::Mathf::Lerp(minFlyTime, maxFlyTime, power);
     engine::Transform& t = GetTransform();

@@ -17,21 +17,14 @@ namespace {
 constexpr float kLabelShrinkSeconds = 0.5f;
 constexpr float kExplosionImpulse = 10;
 constexpr float kExplosionRadius = 2;
-
-// The bodies on `object` and below it, skipping switched-off children and what lies under them.
-void CollectBodies(const engine::SceneObject& object, std::vector<engine::Ref<engine::RigidBody>>& out) {
-    std::vector<engine::RigidBody*> own;
-    object.GetComponents(own);
-    out.insert(out.end(), own.begin(), own.end());
-    const engine::Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i)
-        if (t.Child(i).Owner().ActiveSelf()) CollectBodies(t.Child(i).Owner(), out);
-}
 }  // namespace
 
-void Wall::OnValidate() {
-    bricks.clear();
-    CollectBodies(Owner(), bricks);
+// On waking the wall and its active children are marked active, so the engine's search skips
+// exactly the switched-off children and what lies under them.
+void Wall::Awake() {
+    std::vector<engine::RigidBody*> found;
+    Owner().GetComponentsInChildren(found);
+    bricks.assign(found.begin(), found.end());
 }
 
 void Wall::Start() {

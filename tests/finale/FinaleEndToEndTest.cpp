@@ -1,6 +1,5 @@
 // The whole finale: the dragon's flight, the boss's launch, the wall and the won level.
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,7 +77,7 @@ namespace {
 
 // The game as it ships: its main scene, which loads level 1 by itself, and the runner running
 // straight down the track to the finish, where its own finish handling opens the finale.
-class ShippedFinaleTest : public testing_support::HeadlessFixture {
+class ShippedFinaleTest : public GameFixture {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -97,14 +96,6 @@ protected:
         engine::Input::System()->ReleasePointer({360, 900});
         Step(1, kFrame);
     }
-    std::vector<std::string> AnalyticsLines() const {
-        std::vector<std::string> lines;
-        std::ifstream in(dataDir.Path() / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-        return lines;
-    }
-
     bool finaleStarted = false;
     int wins = 0;
     int losses = 0;
