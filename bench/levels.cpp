@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "ScratchFolder.h"
+#include "ShippedGame.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletAllocator.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "game/LevelsController.h"
 #include "game/SceneLevelsProvider.h"
 
 namespace {
@@ -29,17 +30,12 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        runtime.SetDataDirectory(data.Path());
-        runtime.GetSystem<engine::PhysicsWorld>();
+        StartShippedGame(runtime, data.Path());
         engine::SceneManager& scenes = runtime.Scenes();
-        scenes.LoadBuildList();
         const int level = static_cast<int>(state.range(0));
-        scenes.LoadSceneNow(0);
         scenes.LoadSceneNow(scenes.ScenePathByBuildIndex(level), engine::LoadSceneMode::Additive);
-        SceneLevelsProvider* provider = nullptr;
-        for (size_t i = 0; i < scenes.GetSceneAt(0).RootCount() && !provider; ++i)
-            provider = scenes.GetSceneAt(0).Root(i).GetComponentInChildren<SceneLevelsProvider>(true);
-        provider->PlayTestScene();  // the game's own first load plays this level again
+        // The provider beside the levels controller; the game's own first load plays this level again.
+        LevelsController::Instance()->GetComponent<SceneLevelsProvider>()->PlayTestScene();
         for (int i = 0; i < 500; ++i) runtime.Frame(kStep);  // the load, the fade-in, obstacles' first cycles
 
         const engine::Scene& loaded = scenes.GetSceneAt(1);

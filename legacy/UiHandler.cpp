@@ -29,7 +29,6 @@ void SetActive(engine::SceneObject* object, bool active) {
 const engine::RectTransform* RectOf(const engine::SceneObject* object) {
     return object ? dynamic_cast<const engine::RectTransform*>(&object->GetTransform()) : nullptr;
 }
-}  // namespace
 
 // Operations already reported as having no HUD since one last registered, so that a call made
 // every frame (the progress bar's) warns once instead of flooding the log.
@@ -37,6 +36,7 @@ std::vector<std::string_view>& OperationsWarnedWithoutHud() {
     static std::vector<std::string_view> warned;
     return warned;
 }
+}  // namespace
 
 UiHandler* UiHandler::Registered(const char* operation) {
     if (UiHandler* hud = Instance.Get()) return hud;

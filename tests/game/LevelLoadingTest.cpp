@@ -9,11 +9,7 @@ class LevelLoadingTest : public GameFixture {
 protected:
     LevelsController& Levels() { return *LevelsController::Instance(); }
     SceneLevelsProvider& Provider() { return *FindComponent<SceneLevelsProvider>("Levels"); }
-    bool LoggedAnError() const {
-        for (const engine::LogEntry& e : log.Entries())
-            if (e.level == engine::LogLevel::Error) return true;
-        return false;
-    }
+    bool LoggedAnError() const { return log.Contains(engine::LogLevel::Error, ""); }
 };
 
 TEST_F(LevelLoadingTest, LevelNumbersWrapOntoTheExistingLevels) {

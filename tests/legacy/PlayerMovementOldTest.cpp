@@ -137,7 +137,7 @@ TEST_F(PlayerMovementOldTest, DeadFallsAsARagdoll) {
     auto* ragdoll = FindComponent<RagdollHandler>("Model");
     ASSERT_TRUE(ragdoll);
     ASSERT_FALSE(ragdoll->Colliders().empty());
-    engine::Transform& head = runner->GetTransform().Find("Model/Hips/Spine/Head")->Owner().GetTransform();
+    engine::Transform& head = *runner->GetTransform().Find("Model/Hips/Spine/Head");
     const float headHeight = head.Position().y;
     runner->Dead();
     EXPECT_FALSE(animator->Enabled());
