@@ -1,5 +1,4 @@
 #pragma once
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,15 +54,6 @@ protected:
     std::string LoadedLevel() {
         if (Scenes().SceneCount() < 2) return "";
         return Scenes().GetSceneAt(1).Root(0).Name();
-    }
-
-    // One line per analytics event, oldest first.
-    std::vector<std::string> AnalyticsLines() const {
-        std::vector<std::string> lines;
-        std::ifstream in(dataDir.Path() / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-        return lines;
     }
 
     testing_support::TempDir content;

@@ -1,6 +1,5 @@
 // The game as it is played: the real main scene and the shipped levels, a finger on the screen.
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,13 +68,6 @@ protected:
         input->ReleasePointer(pointer);
         Step();
     }
-    std::vector<std::string> Analytics() const {
-        std::vector<std::string> lines;
-        std::ifstream in(dataDir.Path() / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-        return lines;
-    }
 
     Vector2 pointer{225, 500};
     std::vector<bool> ends;
@@ -126,7 +118,7 @@ TEST_F(PowersEndToEndTest, RunningStraightReachesTheFinaleWithWhateverWasCollect
 
 TEST_F(PowersEndToEndTest, RunningIntoTheBladeLosesTheLevel) {
     PlayLevel(3);
-    const size_t reports = Analytics().size();
+    const size_t reports = AnalyticsLines().size();
     Tap();
     RunTo(30);
     // Steers at the first blade (spinning in the middle at z 46) until something happens.
@@ -142,7 +134,7 @@ TEST_F(PowersEndToEndTest, RunningIntoTheBladeLosesTheLevel) {
     ASSERT_EQ(ends.size(), 1u) << "the runner reached z " << Z();
     EXPECT_FALSE(ends[0]);
     EXPECT_TRUE(GameC::Instance()->GameOver());
-    const std::vector<std::string> lines = Analytics();
+    const std::vector<std::string> lines = AnalyticsLines();
     ASSERT_EQ(lines.size(), reports + 1);
     EXPECT_NE(lines.back().find(R"("status":"fail","levels":["Game",)"), std::string::npos) << lines.back();
     EXPECT_FALSE(bars->ActiveSelf());

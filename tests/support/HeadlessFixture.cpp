@@ -78,4 +78,12 @@ void HeadlessFixture::StepSeconds(float seconds, float dt) {
     while (runtime_->Clock().unscaledTime < until) runtime_->Frame(dt);
 }
 
+std::vector<std::string> HeadlessFixture::AnalyticsLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(dataDir.Path() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace testing_support

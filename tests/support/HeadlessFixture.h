@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,9 @@ protected:
         engine::SceneObject* o = Find(objectName);
         return o ? o->GetComponent<T>() : nullptr;
     }
+
+    // One line per analytics event in the data directory, oldest first.
+    std::vector<std::string> AnalyticsLines() const;
 
     engine::LogCapture log;
     // The runtime's data directory, fresh for every test and kept across RestartRuntime().
