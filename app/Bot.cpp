@@ -163,7 +163,7 @@ void Bot::EndFrame() {
         phase_ = Phase::AtStart;
         phaseTime_ = clock_ + random_.Range(manner_.startDelayMin, manner_.startDelayMax);
         aimsCount_ = 0;
-        fingerSpeed_ = lastSpeed_ = 0.0f;
+        fingerSpeed_ = 0.0f;
     }
     if (runner_) planner_.Observe(engine::Time::DeltaTime());
 
@@ -206,7 +206,7 @@ void Bot::Steer(float dt) {
     if (!movement || releaseNext_) return;
     const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
     if (!held_) {
-        const float from = lastSpeed_ > 0.0f ? 0.3f : lastSpeed_ < 0.0f ? 0.7f : 0.5f;
+        const float from = fingerSpeed_ > 0.0f ? 0.3f : fingerSpeed_ < 0.0f ? 0.7f : 0.5f;
         Press({screen.x * from, screen.y * kFingerHeight});
         return;
     }
@@ -231,7 +231,7 @@ void Bot::Steer(float dt) {
     aim = DelayedAim(aim);
 
     // The runner moves by the drag of the frame before, one frame behind the finger.
-    const float x = runner.position.x + lastSpeed_ * dt;
+    const float x = runner.position.x + fingerSpeed_ * dt;
     const float gap = aim - x;
     float wanted = std::abs(gap) < 0.02f ? 0.0f : manner_.dragGain * gap / 0.06f;
     wanted = std::clamp(wanted, -PlayerMovement::MaxSpeedX, PlayerMovement::MaxSpeedX);
@@ -239,7 +239,6 @@ void Bot::Steer(float dt) {
         fingerSpeed_ += (wanted - fingerSpeed_) * std::min(1.0f, dt / manner_.dragLag);
     else
         fingerSpeed_ = wanted;
-    lastSpeed_ = fingerSpeed_;
 
     const float pixels = movement->SideSpeed != 0.0f ? fingerSpeed_ / movement->SideSpeed : 0.0f;
     Vector2 next = finger_ + Vector2(pixels, 0.0f);

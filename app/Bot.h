@@ -117,7 +117,6 @@ private:
     bool releaseNext_ = false;  // a tap's finger comes up next frame
     engine::Vector2 finger_;
     float fingerSpeed_ = 0.0f;  // units per second of sideways speed the drag asks for
-    float lastSpeed_ = 0.0f;
     float aimOffset_ = 0.0f;
     double nextWander_ = 0.0;
     std::array<Aim, 256> aims_{};  // aims waiting out the reaction time, a ring
