@@ -190,11 +190,14 @@ void Bot::EndFrame() {
 }
 
 void Bot::FindRunner() {
-    runner_ = FindInScenes<PlayerMovement>(runtime_.Scenes());
+    PlayerMovement* movement = FindInScenes<PlayerMovement>(runtime_.Scenes());
+    runner_ = movement;
+    player_ = movement ? movement->GetComponent<Player>() : nullptr;
+    capsule_ = movement ? movement->GetComponent<engine::CharacterController>() : nullptr;
 }
 
 void Bot::ReadPower(PowerType& power, float& strength) const {
-    const Player* player = runner_ ? runner_->GetComponent<Player>() : nullptr;
+    const Player* player = player_.Get();
     power = player ? player->CurrentPower() : PowerType::Fire;
     strength = player ? player->CurrentPowerValue() : 0.0f;
 }
@@ -213,7 +216,7 @@ void Bot::Steer(float dt) {
     const engine::Transform& body = movement->GetTransform();
     BotPlanner::Runner runner;
     runner.position = body.Position();
-    if (const engine::CharacterController* controller = movement->GetComponent<engine::CharacterController>()) {
+    if (const engine::CharacterController* controller = capsule_.Get()) {
         runner.radius = controller->Radius();
         runner.height = controller->Height();
     }

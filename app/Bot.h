@@ -11,8 +11,10 @@
 class FinaleController;
 class GameC;
 class MenuUI;
+class Player;
 class PlayerMovement;
 namespace engine {
+class CharacterController;
 class InputSystem;
 class Runtime;
 class SceneObject;
@@ -99,7 +101,10 @@ private:
     engine::Ref<GameC> game_;
     engine::Ref<FinaleController> finale_;
     engine::Ref<MenuUI> menu_;
+    // The runner and the parts of it read every frame, found together when a level has loaded.
     engine::Ref<PlayerMovement> runner_;
+    engine::Ref<Player> player_;
+    engine::Ref<engine::CharacterController> capsule_;
     long framesToConnect_ = 0;
 
     Phase phase_ = Phase::WaitingForLevel;
