@@ -44,6 +44,10 @@ constexpr Bot::Manner kPoor{.sight = {.lookAhead = 0.6f, .obstacleMargin = 0.0f,
                             .finaleReaction = 0.5f, .screenWait = 1.0f};
 constexpr double kRetryTap = 0.6;  // seconds after an unanswered tap before tapping again
 
+Vector2 ScreenSize() {
+    return {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+}
+
 Vector2 Centre(const engine::Transform& transform) {
     if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&transform)) {
         const auto corners = rect->WorldCorners();
@@ -167,7 +171,7 @@ void Bot::EndFrame() {
     }
     if (runner_) planner_.Observe(engine::Time::DeltaTime());
 
-    const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    const Vector2 screen = ScreenSize();
     switch (phase_) {
         case Phase::WaitingForLevel:
         case Phase::AfterFinale: break;
@@ -207,7 +211,7 @@ void Bot::ReadPower(PowerType& power, float& strength) const {
 void Bot::Steer(float dt) {
     const PlayerMovement* movement = runner_.Get();
     if (!movement || releaseNext_) return;
-    const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    const Vector2 screen = ScreenSize();
     if (!held_) {
         const float from = fingerSpeed_ > 0.0f ? 0.3f : fingerSpeed_ < 0.0f ? 0.7f : 0.5f;
         Press({screen.x * from, screen.y * kFingerHeight});
@@ -278,7 +282,7 @@ void Bot::TapInFinale() {
         return;
     }
     if (clock_ < nextTap_ || releaseNext_) return;
-    const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    const Vector2 screen = ScreenSize();
     const float across = random_.Range(0.35f, 0.65f);
     const float up = random_.Range(0.25f, 0.4f);
     Tap({screen.x * across, screen.y * up});
