@@ -58,7 +58,6 @@ public:
 
     // Starts playing with these settings.
     void Play(const Settings& settings);
-    int LevelEnds() const { return levelEnds_; }
 
     void EndFrame() override;
 
