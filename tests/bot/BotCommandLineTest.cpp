@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BuildList.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/bot/BotFixture.h"
 #include "tests/support/HeadlessFixture.h"
@@ -36,10 +37,7 @@ int RunStatus(const std::string& arguments) {
     return RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " >/dev/null 2>&1").status;
 }
 
-int LevelsInBuildList() {
-    const auto build = nlohmann::json::parse(ReadFile(std::filesystem::path(ELEMENT_RUN_CONTENT_DIR) / "build.json"));
-    return static_cast<int>(build.at("scenes").size()) - 1;
-}
+int LevelsInBuildList() { return engine::BuildList::Load(ELEMENT_RUN_CONTENT_DIR).Count() - 1; }
 
 const std::regex kLine(R"(level (\d+) (won|lost) power [01]\.\d\d total [01]\.\d\d time \d+\.\ds)");
 
