@@ -19,8 +19,6 @@ public:
     // Reads the log line by line.
     static AnalyticsReport Read(std::istream& log);
 
-    long SkippedLines() const { return skipped_; }
-
     // The table: one row per level in natural order (Level_2 before Level_10) with the win
     // rate completions / (completions + failures), "-" for a level never ended; then the
     // number of skipped lines, if any.

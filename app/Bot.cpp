@@ -44,6 +44,10 @@ constexpr Bot::Manner kPoor{.sight = {.lookAhead = 0.6f, .obstacleMargin = 0.0f,
                             .finaleReaction = 0.5f, .screenWait = 1.0f};
 constexpr double kRetryTap = 0.6;  // seconds after an unanswered tap before tapping again
 
+Vector2 ScreenSize() {
+    return {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+}
+
 Vector2 Centre(const engine::Transform& transform) {
     if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&transform)) {
         const auto corners = rect->WorldCorners();
@@ -163,11 +167,11 @@ void Bot::EndFrame() {
         phase_ = Phase::AtStart;
         phaseTime_ = clock_ + random_.Range(manner_.startDelayMin, manner_.startDelayMax);
         aimsCount_ = 0;
-        fingerSpeed_ = lastSpeed_ = 0.0f;
+        fingerSpeed_ = 0.0f;
     }
     if (runner_) planner_.Observe(engine::Time::DeltaTime());
 
-    const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    const Vector2 screen = ScreenSize();
     switch (phase_) {
         case Phase::WaitingForLevel:
         case Phase::AfterFinale: break;
@@ -190,11 +194,14 @@ void Bot::EndFrame() {
 }
 
 void Bot::FindRunner() {
-    runner_ = FindInScenes<PlayerMovement>(runtime_.Scenes());
+    PlayerMovement* movement = FindInScenes<PlayerMovement>(runtime_.Scenes());
+    runner_ = movement;
+    player_ = movement ? movement->GetComponent<Player>() : nullptr;
+    capsule_ = movement ? movement->GetComponent<engine::CharacterController>() : nullptr;
 }
 
 void Bot::ReadPower(PowerType& power, float& strength) const {
-    const Player* player = runner_ ? runner_->GetComponent<Player>() : nullptr;
+    const Player* player = player_.Get();
     power = player ? player->CurrentPower() : PowerType::Fire;
     strength = player ? player->CurrentPowerValue() : 0.0f;
 }
@@ -204,16 +211,16 @@ void Bot::ReadPower(PowerType& power, float& strength) const {
 void Bot::Steer(float dt) {
     const PlayerMovement* movement = runner_.Get();
     if (!movement || releaseNext_) return;
-    const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    const Vector2 screen = ScreenSize();
     if (!held_) {
-        const float from = lastSpeed_ > 0.0f ? 0.3f : lastSpeed_ < 0.0f ? 0.7f : 0.5f;
+        const float from = fingerSpeed_ > 0.0f ? 0.3f : fingerSpeed_ < 0.0f ? 0.7f : 0.5f;
         Press({screen.x * from, screen.y * kFingerHeight});
         return;
     }
     const engine::Transform& body = movement->GetTransform();
     BotPlanner::Runner runner;
     runner.position = body.Position();
-    if (const engine::CharacterController* controller = movement->GetComponent<engine::CharacterController>()) {
+    if (const engine::CharacterController* controller = capsule_.Get()) {
         runner.radius = controller->Radius();
         runner.height = controller->Height();
     }
@@ -231,7 +238,7 @@ void Bot::Steer(float dt) {
     aim = DelayedAim(aim);
 
     // The runner moves by the drag of the frame before, one frame behind the finger.
-    const float x = runner.position.x + lastSpeed_ * dt;
+    const float x = runner.position.x + fingerSpeed_ * dt;
     const float gap = aim - x;
     float wanted = std::abs(gap) < 0.02f ? 0.0f : manner_.dragGain * gap / 0.06f;
     wanted = std::clamp(wanted, -PlayerMovement::MaxSpeedX, PlayerMovement::MaxSpeedX);
@@ -239,7 +246,6 @@ void Bot::Steer(float dt) {
         fingerSpeed_ += (wanted - fingerSpeed_) * std::min(1.0f, dt / manner_.dragLag);
     else
         fingerSpeed_ = wanted;
-    lastSpeed_ = fingerSpeed_;
 
     const float pixels = movement->SideSpeed != 0.0f ? fingerSpeed_ / movement->SideSpeed : 0.0f;
     Vector2 next = finger_ + Vector2(pixels, 0.0f);
@@ -276,7 +282,7 @@ void Bot::TapInFinale() {
         return;
     }
     if (clock_ < nextTap_ || releaseNext_) return;
-    const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    const Vector2 screen = ScreenSize();
     const float across = random_.Range(0.35f, 0.65f);
     const float up = random_.Range(0.25f, 0.4f);
     Tap({screen.x * across, screen.y * up});

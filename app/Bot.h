@@ -11,8 +11,10 @@
 class FinaleController;
 class GameC;
 class MenuUI;
+class Player;
 class PlayerMovement;
 namespace engine {
+class CharacterController;
 class InputSystem;
 class Runtime;
 class SceneObject;
@@ -56,7 +58,6 @@ public:
 
     // Starts playing with these settings.
     void Play(const Settings& settings);
-    int LevelEnds() const { return levelEnds_; }
 
     void EndFrame() override;
 
@@ -99,7 +100,10 @@ private:
     engine::Ref<GameC> game_;
     engine::Ref<FinaleController> finale_;
     engine::Ref<MenuUI> menu_;
+    // The runner and the parts of it read every frame, found together when a level has loaded.
     engine::Ref<PlayerMovement> runner_;
+    engine::Ref<Player> player_;
+    engine::Ref<engine::CharacterController> capsule_;
     long framesToConnect_ = 0;
 
     Phase phase_ = Phase::WaitingForLevel;
@@ -117,7 +121,6 @@ private:
     bool releaseNext_ = false;  // a tap's finger comes up next frame
     engine::Vector2 finger_;
     float fingerSpeed_ = 0.0f;  // units per second of sideways speed the drag asks for
-    float lastSpeed_ = 0.0f;
     float aimOffset_ = 0.0f;
     double nextWander_ = 0.0;
     std::array<Aim, 256> aims_{};  // aims waiting out the reaction time, a ring

@@ -118,8 +118,8 @@ void BotPlanner::Observe(float deltaTime) {
         if (sample) history_[item.history + static_cast<size_t>(samplesTaken_) % kSamples] = b.center;
         // Turning back along its main axis: three turns make one full swing.
         const Vector3 range = item.highest - item.lowest;
-        item.axis = range.x >= range.y && range.x >= range.z ? 0 : range.y >= range.z ? 1 : 2;
-        const float along = item.axis == 0 ? item.velocity.x : item.axis == 1 ? item.velocity.y : item.velocity.z;
+        const int axis = range.x >= range.y && range.x >= range.z ? 0 : range.y >= range.z ? 1 : 2;
+        const float along = axis == 0 ? item.velocity.x : axis == 1 ? item.velocity.y : item.velocity.z;
         const int sign = along > kTurnSpeed ? 1 : along < -kTurnSpeed ? -1 : item.sign;
         if (item.sign != 0 && sign != item.sign) {
             item.turns = {item.turns[1], item.turns[2], time_};

@@ -68,8 +68,7 @@ private:
         engine::Vector3 widest;           // largest half-size seen (a spinning blade's reach)
         bool seen = false;
         bool live = false;  // active and in the physics world this frame
-        int axis = 0;       // the axis it moves along most
-        int sign = 0;       // of its velocity along that axis, 0 while still
+        int sign = 0;       // of its velocity along the axis it moves along most, 0 while still
         std::array<double, 3> turns{};  // times it last turned back, oldest first
         int turnCount = 0;
         double period = 0.0;  // seconds of one full swing, 0 while unknown

@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
+#include "tests/app/ProgramRun.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;  // standard output and standard error together
-};
-
-RunResult RunGame(const std::string& arguments, const std::string& environment = "") {
-    std::string command = environment + " " + std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using app_tests::RunGame;
+using RunResult = app_tests::ProgramRun;
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -148,10 +134,6 @@ TEST_F(CommandLineTest, LevelRefusesPathsThatAreNotSceneFilesInTheContentFolder)
     EXPECT_EQ(RunGame(Common() + " --level scenes/draft.json --content " + content.Path().string()).status, 2)
         << "--data-dir is not taken with --level";
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(CommandLineTest, ATapAtAFrameStartsTheRunAndNeedsFramesBeyondIt) {
     RunResult tapped = RunGame(Common() + " --frames 60 --tap-at 30");

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -12,17 +11,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app_tests::ReadFile;
 using app_tests::RunCommand;
 
 // Mesa's driver and the sound libraries leak on unload; that is not ours to report.
 constexpr const char* kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0 ";
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The value of `key` in a desktop entry, or "" when it has none.
 std::string DesktopValue(const std::string& entry, const std::string& key) {

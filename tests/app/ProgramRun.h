@@ -1,8 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace app_tests {
 
@@ -20,6 +24,26 @@ inline ProgramRun RunCommand(const std::string& command) {
     while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Runs the game with these arguments (and `environment`'s variables, "NAME=value ..."), its
+// standard output and standard error together in `output`.
+inline ProgramRun RunGame(const std::string& arguments, const std::string& environment = "") {
+    return RunCommand(environment + " " + ELEMENT_RUN_BINARY + " " + arguments + " 2>&1");
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace app_tests

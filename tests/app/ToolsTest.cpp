@@ -1,41 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "tests/app/ProgramRun.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;  // standard output and standard error together
-};
-
-RunResult RunGame(const std::string& arguments) {
-    std::string command = std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using app_tests::Lines;
+using app_tests::ReadFile;
+using app_tests::RunGame;
+using RunResult = app_tests::ProgramRun;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // ---- --check ------------------------------------------------------------------------------
 
@@ -201,18 +182,13 @@ TEST_F(ReplayCommandTest, ARecordedRunReplaysInFullFromItsSavedRecordAndLeavesTh
                              R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
     const std::string file = (files.Path() / "run.rec").string();
     Record(file);
-    std::ifstream prefs(data.Path() / "prefs.json");
-    std::stringstream before;
-    before << prefs.rdbuf();
+    const std::string before = ReadFile(data.Path() / "prefs.json");
     RunResult r = RunGame("--replay " + file);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Contains(r.output, "replayed 40 of 40 frames")) << r.output;
     EXPECT_TRUE(Contains(r.output, "Loaded scene 3 'scenes/level3.json'")) << "the level the recording started on\n"
                                                                            << r.output;
-    std::ifstream after(data.Path() / "prefs.json");
-    std::stringstream now;
-    now << after.rdbuf();
-    EXPECT_EQ(now.str(), before.str());
+    EXPECT_EQ(ReadFile(data.Path() / "prefs.json"), before);
     EXPECT_EQ(RunGame("--replay " + file + " --record " + file).status, 2) << "one or the other";
     RunResult nowhere = RunGame("--headless --frames 1 --data-dir " + data.Path().string() + " --record " +
                                 (files.Path() / "no" / "such" / "folder" / "run.rec").string());
@@ -226,10 +202,7 @@ TEST_F(ReplayCommandTest, ATruncatedOrForeignRecordingIsRefusedWithExit2) {
     const std::string file = (files.Path() / "run.rec").string();
     Record(file, "--content " + content.Path().string());
 
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
+    const std::string text = ReadFile(file);
     const auto truncated = files.Write("truncated.rec", text.substr(0, text.size() * 2 / 3));
     RunResult cut = RunGame("--replay " + truncated.string() + " --content " + content.Path().string());
     EXPECT_EQ(cut.status, 2) << cut.output;

@@ -2,21 +2,22 @@
 // leaves in the saved record and the analytics log.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/BuildList.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/bot/BotFixture.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
+
+using app_tests::ReadFile;
+using app_tests::RunCommand;
 
 struct RunResult {
     int status;
@@ -25,38 +26,18 @@ struct RunResult {
 
 // Runs the game with these arguments, keeping its standard output.
 RunResult RunGame(const std::string& arguments) {
-    const std::string command = std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) result.lines.push_back(line);
-    return result;
+    const app_tests::ProgramRun run = RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>/dev/null");
+    return {run.status, app_tests::Lines(run.output)};
 }
 
 // Runs the game with the bot; a frame cap keeps a stuck run from hanging the test.
 RunResult RunBot(const std::string& arguments) { return RunGame("--headless --frames 60000 " + arguments); }
 
 int RunStatus(const std::string& arguments) {
-    const std::string command = std::string(ELEMENT_RUN_BINARY) + " " + arguments + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " >/dev/null 2>&1").status;
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int LevelsInBuildList() {
-    const auto build = nlohmann::json::parse(ReadFile(std::filesystem::path(ELEMENT_RUN_CONTENT_DIR) / "build.json"));
-    return static_cast<int>(build.at("scenes").size()) - 1;
-}
+int LevelsInBuildList() { return engine::BuildList::Load(ELEMENT_RUN_CONTENT_DIR).Count() - 1; }
 
 const std::regex kLine(R"(level (\d+) (won|lost) power [01]\.\d\d total [01]\.\d\d time \d+\.\ds)");
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/SceneSearch.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -67,12 +68,9 @@ protected:
         for (int frame = 0; frame < 60 * 40 && !ended; ++frame) {
             Step();
             if (!runner) {
-                for (int s = 0; s < Scenes().SceneCount() && !runner; ++s)
-                    for (size_t i = 0; i < Scenes().GetSceneAt(s).ObjectCount(); ++i) {
-                        engine::SceneObject& o = Scenes().GetSceneAt(s).ObjectAt(i);
-                        if (o.GetComponent<PlayerMovement>()) runner = &o;
-                    }
-                if (!runner) continue;
+                PlayerMovement* movement = FindInScenes<PlayerMovement>(Scenes());
+                if (!movement) continue;
+                runner = &movement->Owner();
                 for (int s = 0; s < Scenes().SceneCount(); ++s)
                     for (size_t i = 0; i < Scenes().GetSceneAt(s).ObjectCount(); ++i)
                         if (auto* c = Scenes().GetSceneAt(s).ObjectAt(i).GetComponent<engine::Collider>())
