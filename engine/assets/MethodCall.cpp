@@ -4,20 +4,10 @@
 
 namespace engine {
 
-namespace {
-Component* FirstOfType(const SceneObject& object, const ComponentType& type) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (typeid(c) == *type.info) return &c;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void MethodCall::Invoke() const {
     SceneObject* object = target.Get();
     if (!object || !method) return;
-    if (Component* c = FirstOfType(*object, *type)) method->call(*c, argument.Get());
+    if (Component* c = type->FirstOn(*object)) method->call(*c, argument.Get());
 }
 
 void FieldTraits<MethodCall>::Read(const Json& j, MethodCall& v, LoadContext& ctx) {
@@ -37,7 +27,7 @@ void FieldTraits<MethodCall>::Read(const Json& j, MethodCall& v, LoadContext& ct
     if (!call.type) ctx.Fail("unknown component type '" + typeName + "'");
     call.method = call.type->FindMethod(name.substr(dot + 1));
     if (!call.method) ctx.Fail("'" + name + "' is not a method that content may call");
-    if (!FirstOfType(*call.target, *call.type))
+    if (!call.type->FirstOn(*call.target))
         ctx.Fail("object '" + call.target->Name() + "' has no " + typeName + " to call " + name + " on");
     if (call.method->argument) {
         if (!j.contains("argument")) ctx.Fail(name + " takes an argument object");

@@ -392,10 +392,7 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
                 }
                 type = registry.Find(typeName);
                 if (!type) ctx.Fail("unknown component type '" + typeName + "'");
-                for (size_t i = 0; i < target->ComponentCount() && !component; ++i) {
-                    Component& candidate = target->ComponentAt(i);
-                    if (typeid(candidate) == *type->info) component = &candidate;
-                }
+                component = type->FirstOn(*target);
                 if (!component) ctx.Fail("the prefab object has no " + typeName);
                 if (!it->is_object()) {
                     component = nullptr;
