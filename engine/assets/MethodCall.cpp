@@ -1,6 +1,7 @@
 #include "engine/assets/MethodCall.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonExcerpt.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ void MethodCall::Invoke() const {
 
 void FieldTraits<MethodCall>::Read(const Json& j, MethodCall& v, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
-        ctx.Fail("expected a call {\"target\": id, \"method\": \"Type.Method\", \"argument\": id}, got " + j.dump());
+        ctx.Fail("expected a call {\"target\": id, \"method\": \"Type.Method\", \"argument\": id}, got " + JsonExcerpt(j));
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
             ctx.Fail("unknown call member '" + it.key() + "' (target, method, argument)");
