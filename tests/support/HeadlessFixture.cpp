@@ -69,6 +69,16 @@ engine::Scene& HeadlessFixture::LoadScene(const std::string& json, const std::st
     }
 }
 
+std::string HeadlessFixture::ContentErrorOf(const std::string& json, const std::string& label) {
+    try {
+        Scenes().LoadSceneFromTextNow(json, label, engine::LoadSceneMode::Additive);
+    } catch (const engine::ContentError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << label << " loaded";
+    return "";
+}
+
 void HeadlessFixture::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) runtime_->Frame(dt);
 }

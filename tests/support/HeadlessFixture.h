@@ -44,6 +44,9 @@ protected:
 
     // Builds a scene from JSON text at once (additively); fails the test on a content error.
     engine::Scene& LoadScene(const std::string& json, const std::string& label = "test.json");
+    // Builds a scene from JSON text that must be refused: the content error's message, or ""
+    // with the test failed when the scene loads.
+    std::string ContentErrorOf(const std::string& json, const std::string& label);
     // Runs frames of `dt` seconds.
     void Step(int frames = 1, float dt = 1.0f / 60.0f);
     // Runs frames of `dt` until at least `seconds` have passed.
