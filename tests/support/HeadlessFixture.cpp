@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -31,6 +32,13 @@ std::filesystem::path TempDir::Write(const std::string& relative, std::string_vi
     std::ofstream out(file, std::ios::binary);
     out << text;
     return file;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 HeadlessFixture::HeadlessFixture()

@@ -29,6 +29,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole of a file, byte for byte; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
 // Runs the engine headless: build scenes from JSON text or files, step frames with a chosen
 // frame time, read state back. Log lines are captured in `log`.
 class HeadlessFixture : public ::testing::Test {
