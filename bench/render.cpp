@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "DrawFrames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -59,14 +60,7 @@ std::string TwoThousandRenderers() {
 
 void RunCulling(benchmark::State& state, engine::Runtime& runtime, engine::Renderer& backend) {
     engine::RenderSystem& system = runtime.GetSystem<engine::RenderSystem>();
-    system.SetRenderer(&backend);
-    for (int i = 0; i < 5; ++i) system.DrawFrame();
-    const long long before = gAllocationCount.load();
-    for (auto _ : state) system.DrawFrame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(state.iterations());
-    state.counters["draw_calls"] = backend.DrawCalls();
-    state.counters["visible"] = static_cast<double>(system.LastVisibleCount());
+    DrawFrames(state, system, backend);
     system.SetRenderer(nullptr);
 }
 

@@ -84,7 +84,7 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, const std::string& l
                 const std::string where = label + ": event " + std::to_string(i);
                 if (!e.is_object() || e.size() != 2 || !e.contains("time") || !e["time"].is_number() ||
                     !e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
-                    Fail(where, "expected {\"time\": seconds, \"function\": \"MethodName\"}, got " + e.dump());
+                    Fail(where, "expected {\"time\": seconds, \"function\": \"MethodName\"}, got " + JsonExcerpt(e));
                 const float time = e["time"].get<float>();
                 if (!std::isfinite(time) || time < 0) Fail(where, "the time must be finite and not negative");
                 clip.events_.push_back({time, e["function"].get<std::string>()});

@@ -29,6 +29,12 @@ void LogMissingMethodArgument(const Component& c, const char* method) {
 
 Component* ComponentType::AddTo(SceneObject& object) const { return object.Attach(create(), hooks, *info); }
 
+Component* ComponentType::FirstOn(const SceneObject& object) const {
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        if (Component& c = object.ComponentAt(i); typeid(c) == *info) return &c;
+    return nullptr;
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;
     return registry;

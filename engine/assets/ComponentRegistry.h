@@ -99,6 +99,8 @@ struct ComponentType {
     const MethodInfo* FindMethod(std::string_view method) const;
     // A new, default-constructed component of this type on `object`.
     Component* AddTo(SceneObject& object) const;
+    // The first component of exactly this type on `object`, or null.
+    Component* FirstOn(const SceneObject& object) const;
 };
 
 // Type name -> factory and fields, for every component that content files can name.

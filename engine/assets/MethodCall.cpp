@@ -1,28 +1,19 @@
 #include "engine/assets/MethodCall.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonExcerpt.h"
 
 namespace engine {
-
-namespace {
-Component* FirstOfType(const SceneObject& object, const ComponentType& type) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (typeid(c) == *type.info) return &c;
-    }
-    return nullptr;
-}
-}  // namespace
 
 void MethodCall::Invoke() const {
     SceneObject* object = target.Get();
     if (!object || !method) return;
-    if (Component* c = FirstOfType(*object, *type)) method->call(*c, argument.Get());
+    if (Component* c = type->FirstOn(*object)) method->call(*c, argument.Get());
 }
 
 void FieldTraits<MethodCall>::Read(const Json& j, MethodCall& v, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
-        ctx.Fail("expected a call {\"target\": id, \"method\": \"Type.Method\", \"argument\": id}, got " + j.dump());
+        ctx.Fail("expected a call {\"target\": id, \"method\": \"Type.Method\", \"argument\": id}, got " + JsonExcerpt(j));
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
             ctx.Fail("unknown call member '" + it.key() + "' (target, method, argument)");
@@ -37,7 +28,7 @@ void FieldTraits<MethodCall>::Read(const Json& j, MethodCall& v, LoadContext& ct
     if (!call.type) ctx.Fail("unknown component type '" + typeName + "'");
     call.method = call.type->FindMethod(name.substr(dot + 1));
     if (!call.method) ctx.Fail("'" + name + "' is not a method that content may call");
-    if (!FirstOfType(*call.target, *call.type))
+    if (!call.type->FirstOn(*call.target))
         ctx.Fail("object '" + call.target->Name() + "' has no " + typeName + " to call " + name + " on");
     if (call.method->argument) {
         if (!j.contains("argument")) ctx.Fail(name + " takes an argument object");

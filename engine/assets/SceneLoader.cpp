@@ -138,32 +138,30 @@ void ApplyFields(const Json& fields, Component& component, const ComponentType& 
 
 void ApplyTransformField(Json::const_iterator it, Transform& t, const ComponentType* type, LoadContext& ctx,
                          const std::string& label) {
-    {
-        ctx.SetPlace(label, "transform." + it.key());
-        if (it.key() == "position") {
-            Vector3 v;
+    ctx.SetPlace(label, "transform." + it.key());
+    if (it.key() == "position") {
+        Vector3 v;
+        FieldTraits<Vector3>::Read(*it, v, ctx);
+        t.SetLocalPosition(v);
+    } else if (it.key() == "rotation") {
+        Quaternion q;
+        FieldTraits<Quaternion>::Read(*it, q, ctx);
+        t.SetLocalRotation(q);
+    } else if (it.key() == "scale") {
+        Vector3 v;
+        if (it->is_number())
+            v = Vector3::One() * it->get<float>();
+        else
             FieldTraits<Vector3>::Read(*it, v, ctx);
-            t.SetLocalPosition(v);
-        } else if (it.key() == "rotation") {
-            Quaternion q;
-            FieldTraits<Quaternion>::Read(*it, q, ctx);
-            t.SetLocalRotation(q);
-        } else if (it.key() == "scale") {
-            Vector3 v;
-            if (it->is_number())
-                v = Vector3::One() * it->get<float>();
-            else
-                FieldTraits<Vector3>::Read(*it, v, ctx);
-            t.SetLocalScale(v);
-        } else if (it.key() == "type") {
-            return;
-        } else if (type) {
-            const FieldInfo* field = type->FindField(it.key());
-            if (!field) ctx.Fail("unknown field of " + type->name);
-            field->read(*it, t, ctx);
-        } else {
-            ctx.Fail("unknown transform field (position, rotation, scale)");
-        }
+        t.SetLocalScale(v);
+    } else if (it.key() == "type") {
+        return;
+    } else if (type) {
+        const FieldInfo* field = type->FindField(it.key());
+        if (!field) ctx.Fail("unknown field of " + type->name);
+        field->read(*it, t, ctx);
+    } else {
+        ctx.Fail("unknown transform field (position, rotation, scale)");
     }
 }
 
@@ -392,10 +390,7 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
                 }
                 type = registry.Find(typeName);
                 if (!type) ctx.Fail("unknown component type '" + typeName + "'");
-                for (size_t i = 0; i < target->ComponentCount() && !component; ++i) {
-                    Component& candidate = target->ComponentAt(i);
-                    if (typeid(candidate) == *type->info) component = &candidate;
-                }
+                component = type->FirstOn(*target);
                 if (!component) ctx.Fail("the prefab object has no " + typeName);
                 if (!it->is_object()) {
                     component = nullptr;

@@ -1,10 +1,9 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
-#include <new>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -14,42 +13,9 @@
 namespace engine {
 
 // ---- frame pool -------------------------------------------------------------------------
-namespace {
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 64;  // pooled up to 4 KiB
+void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Take(size); }
 
-struct FreeNode {
-    FreeNode* next;
-};
-
-std::array<FreeNode*, kClasses>& FreeLists() {
-    static std::array<FreeNode*, kClasses> lists{};
-    return lists;
-}
-}  // namespace
-
-void* Routine::promise_type::operator new(std::size_t size) {
-    std::size_t cls = (size + kGranule - 1) / kGranule;
-    if (cls >= kClasses) return ::operator new(size);
-    FreeNode*& head = FreeLists()[cls];
-    if (head) {
-        FreeNode* node = head;
-        head = node->next;
-        return node;
-    }
-    return ::operator new(cls * kGranule);
-}
-
-void Routine::promise_type::operator delete(void* pointer, std::size_t size) noexcept {
-    std::size_t cls = (size + kGranule - 1) / kGranule;
-    if (cls >= kClasses) {
-        ::operator delete(pointer);
-        return;
-    }
-    FreeNode* node = static_cast<FreeNode*>(pointer);
-    node->next = FreeLists()[cls];
-    FreeLists()[cls] = node;
-}
+void Routine::promise_type::operator delete(void* pointer, std::size_t size) noexcept { BlockPool::Give(pointer, size); }
 
 // ---- awaitables -------------------------------------------------------------------------
 void Routine::promise_type::unhandled_exception() {

@@ -471,12 +471,17 @@ void PhysicsWorld::DisconnectJointsOf(const RigidBody& b) {
 
 // ---- the step ---------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::GatherNonStatic() {
     nonStatic_.clear();
     const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
         if (!IsStatic(objects[i]) && objects[i]->getBroadphaseHandle())
             nonStatic_.push_back(objects[i]->getBroadphaseHandle());
+}
+
+void PhysicsWorld::SyncTransforms() {
+    // Gathered when the first static trigger moves, and again after a rebuild replaced a proxy.
+    bool gathered = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         if (!c.object_) continue;  // part of a body compound: moves with its body
@@ -485,6 +490,7 @@ void PhysicsWorld::SyncTransforms() {
         if (t.Version() == c.lastVersion_ && layer == c.layer_) continue;
         if (layer != c.layer_ || ScaleChanged(t.LossyScale(), c.scale_)) {
             RebuildCollider(c);
+            gathered = false;
             continue;
         }
         c.lastVersion_ = t.Version();
@@ -493,9 +499,13 @@ void PhysicsWorld::SyncTransforms() {
         // Static colliders that are not triggers cannot start a trigger pair by moving; triggers
         // carried by a dynamic body move with the simulation, unswept like the body.
         const bool carriedByDynamic = c.body_ && !c.body_->isKinematic;
-        if ((c.isTrigger || !IsStatic(&o)) && !carriedByDynamic &&
-            (!IsStatic(&o) || NearNonStatic(c, o, c.lastPose_, pose)))
-            SweepTriggers(c, &o, c.lastPose_, pose);
+        if ((c.isTrigger || !IsStatic(&o)) && !carriedByDynamic) {
+            if (IsStatic(&o) && !gathered) {
+                GatherNonStatic();
+                gathered = true;
+            }
+            if (!IsStatic(&o) || NearNonStatic(c, o, c.lastPose_, pose)) SweepTriggers(c, &o, c.lastPose_, pose);
+        }
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
         o.forceActivationState(ACTIVE_TAG);

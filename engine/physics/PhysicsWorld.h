@@ -109,6 +109,8 @@ private:
     bool RaycastController(const CharacterController& cc, Vector3 from, Vector3 to, SweepHit& hit);
     // Records every trigger pair the shape of `mover` meets on its way from `from` to `to`.
     void SweepTriggers(Collider& mover, const btCollisionObject* self, const btTransform& from, const btTransform& to);
+    // Lists the broadphase proxies of the bodies and controllers, for NearNonStatic.
+    void GatherNonStatic();
     // Whether a static mover's sweep can meet anything: a static shape pairs only with bodies and
     // controllers, so a sweep whose box overlaps none of theirs is skipped.
     bool NearNonStatic(const Collider& mover, const btCollisionObject& self, const btTransform& from,
@@ -142,7 +144,7 @@ private:
     std::vector<RigidBody*> bodies_;  // by hierarchy depth, parents first
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
-    std::vector<const btBroadphaseProxy*> nonStatic_;  // bodies and controllers, gathered per sync
+    std::vector<const btBroadphaseProxy*> nonStatic_;  // bodies and controllers (GatherNonStatic)
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
     std::vector<Pair> swept_;

@@ -444,11 +444,21 @@ unsigned GlRenderer::TextureFor(const OverlayTexture& texture) {
     return t.id;
 }
 
-void GlRenderer::BindOverlayTexture(unsigned program, const OverlayTexture& texture) {
+void GlRenderer::DrawOverlayTriangles(unsigned program, unsigned vao, unsigned buffer, const void* vertices,
+                                      size_t count, size_t stride, const OverlayTexture& texture) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
     glUniform1i(U(program, "uTexture"), 0);
     glUniform1f(U(program, "uAlphaOnly"), texture.pixels && texture.channels == 1 ? 1.0f : 0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), vertices, GL_STREAM_DRAW);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count - count % 3));
+    ++drawCalls_;
 }
 
 void GlRenderer::DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t count, const OverlayTexture& texture) {
@@ -456,34 +466,17 @@ void GlRenderer::DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t cou
     glUseProgram(worldOverlayProgram_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    BindOverlayTexture(worldOverlayProgram_, texture);
     SetMatrix(worldOverlayProgram_, "uViewProjection", viewProjection_);
-    glBindBuffer(GL_ARRAY_BUFFER, worldOverlayBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(WorldOverlayVertex)), vertices, GL_STREAM_DRAW);
-    glBindVertexArray(worldOverlayVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count - count % 3));
-    ++drawCalls_;
+    DrawOverlayTriangles(worldOverlayProgram_, worldOverlayVao_, worldOverlayBuffer_, vertices, count,
+                         sizeof(WorldOverlayVertex), texture);
 }
 
 void GlRenderer::DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) {
     if (count < 3) return;
     glUseProgram(overlayProgram_);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    BindOverlayTexture(overlayProgram_, texture);
     glUniform2f(U(overlayProgram_, "uScreenSize"), static_cast<float>(width_), static_cast<float>(height_));
-    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(OverlayVertex)), vertices, GL_STREAM_DRAW);
-    glBindVertexArray(overlayVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count - count % 3));
-    ++drawCalls_;
+    DrawOverlayTriangles(overlayProgram_, overlayVao_, overlayBuffer_, vertices, count, sizeof(OverlayVertex), texture);
 }
 
 void GlRenderer::EndFrame() {

@@ -40,7 +40,10 @@ private:
     };
     GpuMesh& Upload(const Mesh& mesh);
     unsigned TextureFor(const OverlayTexture& texture);
-    void BindOverlayTexture(unsigned program, const OverlayTexture& texture);
+    // Blended, unculled triangles that write no depth, with `program` in use and its depth test
+    // set: `count` vertices of `stride` bytes streamed into `buffer` and drawn through `vao`.
+    void DrawOverlayTriangles(unsigned program, unsigned vao, unsigned buffer, const void* vertices, size_t count,
+                              size_t stride, const OverlayTexture& texture);
 
     int width_ = 1, height_ = 1;
     unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0, worldOverlayProgram_ = 0;

@@ -7,13 +7,13 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MoveOnEnable);
 
-void MoveOnEnable::Awake() { start = GetTransform().LocalPosition(); }
+void MoveOnEnable::Awake() { start_ = GetTransform().LocalPosition(); }
 
 void MoveOnEnable::OnEnable() {
-    GetTransform().SetLocalPosition(start);
-    move = Tweens::MoveLocal(GetTransform(), localTarget, duration).SetEase(ease);
+    GetTransform().SetLocalPosition(start_);
+    move_ = Tweens::MoveLocal(GetTransform(), localTarget, duration).SetEase(ease);
 }
 
-void MoveOnEnable::OnDisable() { move.Kill(); }
+void MoveOnEnable::OnDisable() { move_.Kill(); }
 
 }  // namespace engine

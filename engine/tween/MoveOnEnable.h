@@ -23,8 +23,8 @@ public:
     void OnDisable() override;
 
 private:
-    Vector3 start;  // the local position it was placed at
-    Tween move;
+    Vector3 start_;  // the local position it was placed at
+    Tween move_;
 };
 
 }  // namespace engine

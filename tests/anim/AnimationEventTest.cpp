@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/ContentError.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {
@@ -57,11 +56,14 @@ protected:
         content.Write("animations/loop_clip.json", R"({"length": 1, "tracks": [], "events": [{"time": 0.5, "function": "Hit"}]})");
         SetContentRoot(content.Path());
     }
+    // A scene of one object with an animator playing `controller` and an event receiver.
+    static std::string SceneOf(const std::string& name, const std::string& controller, const std::string& extra = "") {
+        return R"({"objects": [{"id": "o", "name": ")" + name + R"(", "components": [
+            {"type": "Animator", "controller": "animations/)" + controller + R"(.json"}, {"type": "EventReceiver"})" +
+               extra + "]}]}";
+    }
     void Spawn(const std::string& name, const std::string& controller, const std::string& extra = "") {
-        Scenes().LoadSceneFromTextNow(R"({"objects": [{"id": "o", "name": ")" + name + R"(", "components": [
-            {"type": "Animator", "controller": "animations/)" + controller + R"(.json"}, {"type": "EventReceiver"})" + extra +
-                  "]}]}",
-                                      "scenes/events.json");
+        Scenes().LoadSceneFromTextNow(SceneOf(name, controller, extra), "scenes/events.json");
     }
     testing_support::TempDir content;
 };
@@ -146,14 +148,9 @@ TEST_F(AnimationEventTest, BadEventsAreContentErrorsNamingTheClip) {
         content.Write("animations/" + name + ".json",
                       R"({"states": [{"name": "A", "clip": "animations/)" + name + R"(_clip.json"}]})");
         content.Write("animations/" + name + "_clip.json", c.clip);
-        try {
-            Spawn("X", name);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find(name + "_clip.json"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        }
+        const std::string message = ContentErrorOf(SceneOf("X", name), "scenes/events.json");
+        EXPECT_NE(message.find(name + "_clip.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
 }
 

@@ -27,13 +27,9 @@ TEST_F(ContentErrorTest, BadSizesMassesAndJointsNameTheObject) {
         SCOPED_TRACE(c.components);
         const std::string scene = std::string(R"({"objects": [{"id": "brick7", "name": "Brick7", "components": )") +
                                   c.components + "}]}";
-        try {
-            Scenes().LoadSceneFromTextNow(scene, "bad.json");
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find("Brick7"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        const std::string message = ContentErrorOf(scene, "bad.json");
+        EXPECT_NE(message.find("Brick7"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_EQ(Find("Brick7"), nullptr);
     }
 }
@@ -58,14 +54,9 @@ TEST_F(ContentErrorTest, ValidationErrorsNameTheFileTheObjectAndTheField) {
         SCOPED_TRACE(c.components);
         const std::string scene = std::string(R"({"objects": [{"id": "brick7", "name": "Brick7", "components": )") +
                                   c.components + "}]}";
-        try {
-            Scenes().LoadSceneFromTextNow(scene, "scenes/bad.json");
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& e) {
-            const std::string expected =
-                std::string("scenes/bad.json: object 'brick7' named 'Brick7': ") + c.place + ": ";
-            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
-        }
+        const std::string message = ContentErrorOf(scene, "scenes/bad.json");
+        const std::string expected = std::string("scenes/bad.json: object 'brick7' named 'Brick7': ") + c.place + ": ";
+        EXPECT_EQ(message.rfind(expected, 0), 0u) << message;
     }
 }
 

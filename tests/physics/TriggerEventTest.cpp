@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/ContentError.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TriggerEvent.h"
 #include "engine/render/MeshRenderer.h"
@@ -122,15 +121,10 @@ TEST_F(TriggerEventTest, BadCallsAreContentErrorsNamingTheObjectAndField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        try {
-            Scenes().LoadSceneFromTextNow(Scene("Player", c.call), "scenes/calls.json");
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("scenes/calls.json"), std::string::npos) << message;
-            EXPECT_NE(message.find("onEnter"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        }
+        const std::string message = ContentErrorOf(Scene("Player", c.call), "scenes/calls.json");
+        EXPECT_NE(message.find("scenes/calls.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("onEnter"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
 }
 

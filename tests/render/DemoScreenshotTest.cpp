@@ -10,55 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/Sprite.h"
-#include "tests/support/HeadlessFixture.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-class Screenshot {
-public:
-    explicit Screenshot(std::shared_ptr<engine::Sprite> image) : image_(std::move(image)) {}
-    int Width() const { return image_->Width(); }
-    int Height() const { return image_->Height(); }
-    // x from the left, y from the top.
-    Pixel At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)) * 4;
-        const auto& p = image_->Pixels();
-        return {p[i], p[i + 1], p[i + 2]};
-    }
-
-private:
-    std::shared_ptr<engine::Sprite> image_;
-};
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
-
-// Runs element-run on the demo scene and loads the PNG it wrote.
-Screenshot Take(const testing_support::TempDir& dir, int width, int height) {
-    const std::string file = (dir.Path() / ("demo-" + std::to_string(width) + ".png")).string();
-    // Mesa's driver leaks on unload; that is not ours to report.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + std::string(ELEMENT_RUN_BINARY) +
-                                " --scene demo --frames 3 --window " + std::to_string(width) + "x" + std::to_string(height) +
-                                " --data-dir " + dir.Path().string() + " --screenshot " + file + " 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << command;
-    return Screenshot(engine::Sprite::Load(file, file));
-}
+using testing_support::Pixel;
+using testing_support::Screenshot;
 
 TEST(DemoScreenshotTest, SkyTrackLabelAndFillAtThreeScreenShapes) {
-    if (!HasDisplay()) GTEST_SKIP() << "no display; run under xvfb-run";
+    if (!testing_support::HasDisplay()) GTEST_SKIP() << "no display; run under xvfb-run";
     testing_support::TempDir dir;
     for (auto [w, h] : {std::pair{450, 800}, std::pair{540, 1170}, std::pair{768, 1024}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const Screenshot shot = Take(dir, w, h);
+        const Screenshot shot = Screenshot::Take(dir, "--scene demo", w, h, "demo-" + std::to_string(w) + ".png");
         ASSERT_EQ(shot.Width(), w);
         ASSERT_EQ(shot.Height(), h);
         // The canvas matches the 720-unit reference width.

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ContentError.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -68,15 +67,11 @@ TEST_F(MeshRendererTest, MissingOrBrokenMeshesAreContentErrorsNamingThem) {
     } cases[] = {{"nothere", "meshes/nothere.obj does not exist"}, {"broken", "meshes/broken.obj:3"}, {"../x", "may not leave"}};
     for (const Case& c : cases) {
         const std::string json = R"({"objects": [{"id": "o", "components": [{"type": "MeshRenderer", "mesh": ")" + c.mesh + R"("}]}]})";
-        try {
-            Scenes().LoadSceneFromTextNow(json, "scene.json");
-            ADD_FAILURE() << c.mesh << " loaded";
-        } catch (const engine::ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("scene.json"), std::string::npos) << message;
-            EXPECT_NE(message.find("'o'"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        }
+        SCOPED_TRACE(c.mesh);
+        const std::string message = ContentErrorOf(json, "scene.json");
+        EXPECT_NE(message.find("scene.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("'o'"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
 }
 

@@ -1,9 +1,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,11 +65,9 @@ TEST(PreferenceStoreKillTest, AKilledWriterLeavesTheOldOrTheNewValue) {
         ::close(pipeFds[0]);
 
         fs::path file = folder.Path() / engine::PreferenceStore::kFileName;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-        ASSERT_FALSE(j.is_discarded()) << "round " << round << ": torn file:\n" << text.str();
+        const std::string text = testing_support::ReadFile(file);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << "round " << round << ": torn file:\n" << text;
         int counter = j.at("counter").get<int>();
         // The last acknowledged write, or the one in flight when the writer died.
         ASSERT_TRUE(counter == acknowledged || counter == acknowledged + 1)

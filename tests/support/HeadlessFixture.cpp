@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -31,6 +32,13 @@ std::filesystem::path TempDir::Write(const std::string& relative, std::string_vi
     std::ofstream out(file, std::ios::binary);
     out << text;
     return file;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 HeadlessFixture::HeadlessFixture()
@@ -67,6 +75,16 @@ engine::Scene& HeadlessFixture::LoadScene(const std::string& json, const std::st
         ADD_FAILURE() << "content error: " << e.what();
         throw;
     }
+}
+
+std::string HeadlessFixture::ContentErrorOf(const std::string& json, const std::string& label) {
+    try {
+        Scenes().LoadSceneFromTextNow(json, label, engine::LoadSceneMode::Additive);
+    } catch (const engine::ContentError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << label << " loaded";
+    return "";
 }
 
 void HeadlessFixture::Step(int frames, float dt) {

@@ -30,6 +30,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole of a file, byte for byte; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
 // Runs the engine headless: build scenes from JSON text or files, step frames with a chosen
 // frame time, read state back. Log lines are captured in `log`.
 class HeadlessFixture : public ::testing::Test {
@@ -45,6 +48,9 @@ protected:
 
     // Builds a scene from JSON text at once (additively); fails the test on a content error.
     engine::Scene& LoadScene(const std::string& json, const std::string& label = "test.json");
+    // Builds a scene from JSON text that must be refused: the content error's message, or ""
+    // with the test failed when the scene loads.
+    std::string ContentErrorOf(const std::string& json, const std::string& label);
     // Runs frames of `dt` seconds.
     void Step(int frames = 1, float dt = 1.0f / 60.0f);
     // Runs frames of `dt` until at least `seconds` have passed.

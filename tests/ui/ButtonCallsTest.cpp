@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ContentError.h"
 #include "engine/ui/Button.h"
 #include "tests/ui/UiFixture.h"
 
@@ -80,16 +79,11 @@ TEST_F(ButtonCallsTest, BadCallsAreLoadErrorsNamingFileObjectFieldAndWhatIsWrong
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        try {
-            Scenes().LoadSceneFromTextNow(Scene(c.call), "menu.json");
-            ADD_FAILURE() << "expected a content error";
-        } catch (const engine::ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("menu.json"), std::string::npos) << message;
-            EXPECT_NE(message.find("button"), std::string::npos) << message;
-            EXPECT_NE(message.find("onClick"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        }
+        const std::string message = ContentErrorOf(Scene(c.call), "menu.json");
+        EXPECT_NE(message.find("menu.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("button"), std::string::npos) << message;
+        EXPECT_NE(message.find("onClick"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
 }
 

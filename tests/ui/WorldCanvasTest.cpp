@@ -3,15 +3,14 @@
 // real window, a bar that nearer geometry hides.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Screenshot.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -145,11 +144,9 @@ TEST_F(WorldCanvasTest, CanvasesFartherFromTheCameraAreDrawnFirst) {
 
 // --- In a real window -----------------------------------------------------------------------
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
+using testing_support::HasDisplay;
+using testing_support::Pixel;
+using testing_support::Screenshot;
 
 // A runner cube with a half-filled bar and its title above it; a steel block between the camera
 // and the bar hides the left part of the fill. The camera looks straight down +z from
@@ -174,38 +171,25 @@ const char* kScene = R"({"objects": [
    "components": [{"type": "MeshRenderer", "mesh": "cube", "materials": [{"color": "#5B6270"}]}]}
 ]})";
 
-struct Pixel {
-    int r, g, b;
-};
-
 // The scenes below look straight down +z from (0, kEyeY, kEyeZ) with a 60 degree vertical field
 // of view.
 constexpr float kEyeY = 2.2f, kEyeZ = -6.0f;
 
-// Renders `scene` with element-run in a window of w x h pixels and loads the screenshot.
-std::shared_ptr<engine::Sprite> Render(const testing_support::TempDir& dir, const char* scene, int w, int h) {
+// Renders `scene` with element-run in a window of w x h pixels, as the content of `dir`.
+Screenshot Render(const testing_support::TempDir& dir, const char* scene, int w, int h) {
     dir.Write("build.json", R"({"scenes": ["scenes/shot.json"]})");
     dir.Write("scenes/shot.json", scene);
-    const std::string file = (dir.Path() / "shot.png").string();
-    // Mesa's driver leaks on unload; that is not ours to report.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + std::string(ELEMENT_RUN_BINARY) +
-                                " --content " + dir.Path().string() + " --scene shot --frames 3 --window " +
-                                std::to_string(w) + "x" + std::to_string(h) + " --data-dir " + dir.Path().string() +
-                                " --screenshot " + file + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return engine::Sprite::Load(file, file);
+    return Screenshot::Take(dir, "--content " + dir.Path().string() + " --scene shot", w, h, "shot.png");
 }
 
 // The pixel where the world point (x, y, z) appears.
-Pixel PixelAt(const engine::Sprite& image, Vector3 p) {
+Pixel PixelAt(const Screenshot& image, Vector3 p) {
     const int w = image.Width(), h = image.Height();
     const float halfHeight = (p.z - kEyeZ) * std::tan(30.0f * 3.14159265f / 180.0f);
     const int column = static_cast<int>((p.x / (halfHeight * static_cast<float>(w) / static_cast<float>(h)) + 1) * 0.5f *
                                         static_cast<float>(w));
     const int row = static_cast<int>((1 - (p.y - kEyeY) / halfHeight) * 0.5f * static_cast<float>(h));
-    const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(column)) * 4;
-    const auto& pixels = image.Pixels();
-    return Pixel{pixels[i], pixels[i + 1], pixels[i + 2]};
+    return image.At(column, row);
 }
 
 TEST(WorldCanvasScreenshotTest, BarAndTitleStandInTheSceneBehindNearerGeometry) {
@@ -213,8 +197,8 @@ TEST(WorldCanvasScreenshotTest, BarAndTitleStandInTheSceneBehindNearerGeometry) 
     testing_support::TempDir dir;
     const int w = 450;
     const auto image = Render(dir, kScene, w, 800);
-    ASSERT_EQ(image->Width(), w);
-    auto at = [&](float x, float y) { return PixelAt(*image, {x, y, 0}); };
+    ASSERT_EQ(image.Width(), w);
+    auto at = [&](float x, float y) { return PixelAt(image, {x, y, 0}); };
     auto orange = [](Pixel p) { return p.r > 200 && p.g > 60 && p.g < 130 && p.b < 70; };
     const float barY = 2.35f;
     // The visible part of the fill, right of the block and left of the middle.
@@ -263,7 +247,7 @@ TEST(WorldCanvasScreenshotTest, CanvasesAreFoggedByDistanceAsMeshesAre) {
                               "]}";
     testing_support::TempDir dir;
     const auto image = Render(dir, scene.c_str(), 450, 800);
-    ASSERT_EQ(image->Width(), 450);
+    ASSERT_EQ(image.Width(), 450);
     const Pixel orange{255, 90, 31}, fog{249, 204, 158};
     auto expectNear = [](Pixel actual, Pixel expected, int tolerance) {
         EXPECT_NEAR(actual.r, expected.r, tolerance);
@@ -272,18 +256,18 @@ TEST(WorldCanvasScreenshotTest, CanvasesAreFoggedByDistanceAsMeshesAre) {
     };
     {
         SCOPED_TRACE("before the fog starts: its own colour");
-        expectNear(PixelAt(*image, nearPanel), orange, 6);
+        expectNear(PixelAt(image, nearPanel), orange, 6);
     }
     {
         SCOPED_TRACE("part of the way: blended by its distance");
         const float t = ((midPanel - Vector3{0, kEyeY, kEyeZ}).Magnitude() - 10.0f) / 30.0f;
         auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-        expectNear(PixelAt(*image, midPanel), {mix(orange.r, fog.r), mix(orange.g, fog.g), mix(orange.b, fog.b)}, 8);
+        expectNear(PixelAt(image, midPanel), {mix(orange.r, fog.r), mix(orange.g, fog.g), mix(orange.b, fog.b)}, 8);
     }
     {
         SCOPED_TRACE("past the fog's end: the fog colour, as the block beside it");
-        expectNear(PixelAt(*image, farPanel), fog, 6);
-        expectNear(PixelAt(*image, farBlock), fog, 6);
+        expectNear(PixelAt(image, farPanel), fog, 6);
+        expectNear(PixelAt(image, farBlock), fog, 6);
     }
 }
 
