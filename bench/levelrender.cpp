@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "DrawFrames.h"
 #include "ScratchFolder.h"
 #include "ShippedGame.h"
 
@@ -71,20 +72,13 @@ void BM_Level3RenderNullBackend(benchmark::State& state) {
 
         engine::RenderSystem& system = runtime.GetSystem<engine::RenderSystem>();
         CountingRenderer backend;
-        system.SetRenderer(&backend);
-        for (int i = 0; i < 5; ++i) system.DrawFrame();
-        const long long before = gAllocationCount.load();
-        for (auto _ : state) system.DrawFrame();
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(state.iterations());
-        state.counters["draw_calls"] = backend.DrawCalls();
+        DrawFrames(state, system, backend);
         state.counters["opaque_draws"] = backend.opaque;
         state.counters["transparent_draws"] = backend.transparent;
         state.counters["particle_draws"] = backend.particles;
         state.counters["world_ui_draws"] = backend.worldUi;
         state.counters["ui_draws"] = backend.ui;
         state.counters["instances"] = static_cast<double>(backend.Instances());
-        state.counters["visible"] = static_cast<double>(system.LastVisibleCount());
         state.counters["renderers"] = static_cast<double>(system.RendererCount());
         state.counters["level"] = level;
         system.SetRenderer(nullptr);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/HeadlessFixture.h"
 
 namespace {

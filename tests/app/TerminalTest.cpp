@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "tests/app/ProgramRun.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
 using app_tests::Lines;
 using app_tests::RunCommand;
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
+using testing_support::HasDisplay;
 
 // A line the sound libraries print themselves: not one of the game's log lines, and naming one.
 bool FromASoundLibrary(const std::string& line) {

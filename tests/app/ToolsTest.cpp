@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/BuildList.h"
-#include "tests/app/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/bot/BotFixture.h"
 #include "tests/support/HeadlessFixture.h"
 

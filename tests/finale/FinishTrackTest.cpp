@@ -164,14 +164,9 @@ TEST_F(FinishTrackTest, BrokenTrackSetUpIsALoadErrorNamingTheObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            Scenes().LoadSceneFromTextNow(c.json, "finish.json");
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("finish.json"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.object), std::string::npos) << message;
-            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        }
+        const std::string message = ContentErrorOf(c.json, "finish.json");
+        EXPECT_NE(message.find("finish.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.object), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
 }

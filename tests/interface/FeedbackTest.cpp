@@ -214,16 +214,11 @@ TEST_F(FeedbackTest, ABadCueIsALoadErrorNamingFileObjectAndField) {
         SCOPED_TRACE(c.cue);
         const std::string scene = std::string(R"({"objects": [{"id": "fx", "name": "Fx", "components": [
             {"type": "ParticleSystem"}, {"type": "FeedbackOnPlay", "cue": )") + c.cue + "}]}]}";
-        try {
-            Scenes().LoadSceneFromTextNow(scene, "scenes/bad.json", engine::LoadSceneMode::Additive);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("scenes/bad.json"), std::string::npos) << message;
-            EXPECT_NE(message.find("object 'fx'"), std::string::npos) << message;
-            EXPECT_NE(message.find("cue"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
-        }
+        const std::string message = ContentErrorOf(scene, "scenes/bad.json");
+        EXPECT_NE(message.find("scenes/bad.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("object 'fx'"), std::string::npos) << message;
+        EXPECT_NE(message.find("cue"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     }
 }
 

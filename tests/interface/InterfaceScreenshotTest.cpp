@@ -16,6 +16,7 @@
 
 #include "engine/ui/Sprite.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ const Colour kOrange = [](Pixel p) { return p.r > 200 && p.g > 50 && p.g < 150 &
 const Colour kGold = [](Pixel p) { return p.r > 200 && p.g > 150 && p.b < 110; };
 const Colour kBlue = [](Pixel p) { return p.b > 200 && p.r < 110 && p.g > 120; };
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    return x && *x;
-}
+using testing_support::HasDisplay;
 
 // A rectangle in screen pixels, y from the top.
 struct Box {

@@ -138,18 +138,13 @@ TEST_F(TutorialControllerTest, ATapOnAButtonWhileTheStartTutorialShowsAlsoStarts
 }
 
 TEST_F(TutorialControllerTest, AListWithoutTheTwoTutorialsIsALoadErrorNamingTheObject) {
-    try {
-        Scenes().LoadSceneFromTextNow(
-            R"({"objects": [{"id": "t", "name": "Lonely", "components": [{"type": "Tutorial_TypeText"}]},
-                            {"id": "c", "name": "Tutorials", "components": [{"type": "TutorialController", "tutorialItems": ["t"]}]}]})",
-            "short.json");
-        FAIL() << "loaded";
-    } catch (const std::exception& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("short.json"), std::string::npos) << message;
-        EXPECT_NE(message.find("Tutorials"), std::string::npos) << message;
-        EXPECT_NE(message.find("tutorialItems"), std::string::npos) << message;
-    }
+    const std::string message = ContentErrorOf(
+        R"({"objects": [{"id": "t", "name": "Lonely", "components": [{"type": "Tutorial_TypeText"}]},
+                        {"id": "c", "name": "Tutorials", "components": [{"type": "TutorialController", "tutorialItems": ["t"]}]}]})",
+        "short.json");
+    EXPECT_NE(message.find("short.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("Tutorials"), std::string::npos) << message;
+    EXPECT_NE(message.find("tutorialItems"), std::string::npos) << message;
 }
 
 TEST(BernoulliLemniscateTest, SixtyThreePointsOnTheCurveFromTheRightTip) {

@@ -113,17 +113,13 @@ TEST_F(PlayerMovementTest, ARunnerWithoutItsControllerOrItsInputIsRefusedWhenLoa
         {R"({"type": "CharacterController"}, {"type": "PlayerMovement", "characterController": "r"})", "PlayerInput"},
     };
     for (const Case& c : cases) {
-        try {
-            Scenes().LoadSceneFromTextNow(R"({"objects": [{"id": "r", "name": "Sprinter", "components": [)" +
-                                              std::string(c.components) + "]}]}",
-                                          "level.json", engine::LoadSceneMode::Additive);
-            ADD_FAILURE() << "loaded without " << c.problem;
-        } catch (const engine::ContentError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("level.json"), std::string::npos) << message;
-            EXPECT_NE(message.find("Sprinter"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
-        }
+        SCOPED_TRACE(std::string("without ") + c.problem);
+        const std::string message = ContentErrorOf(
+            R"({"objects": [{"id": "r", "name": "Sprinter", "components": [)" + std::string(c.components) + "]}]}",
+            "level.json");
+        EXPECT_NE(message.find("level.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("Sprinter"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     }
 }
 

@@ -1,15 +1,14 @@
 // Renders the demo scene in a real window (under Xvfb with Mesa's software renderer in CI) and
 // checks what a person would look for, at three screen shapes: sky at the top, the track's stone
 // in the lower middle, the HUD label where its anchors put it, and the power bar filled 60 %.
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -78,15 +77,10 @@ TEST(WindowedStartTest, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
     testing_support::TempDir dir;
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(ELEMENT_RUN_BINARY) +
                                 " --scene demo --data-dir " + dir.Path().string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 4);
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+    const app_tests::ProgramRun run = app_tests::RunCommand(command);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
 }
 
 }  // namespace
