@@ -76,13 +76,15 @@ void SettingsUI::SetOpened(bool opened) {
     StartRoutine(OpenClose(opened));
 }
 
+// Resuming gives back the time scale found at the pause (a slow motion goes on), unless another
+// part of the game has set one of its own in the meantime.
 void SettingsUI::PauseGame(bool pause) {
     if (pause == gamePaused) return;
     gamePaused = pause;
     if (pause) {
         resumeTimeScale = engine::Time::TimeScale();
         engine::Time::SetTimeScale(0.0f);
-    } else {
+    } else if (engine::Time::TimeScale() == 0.0f) {
         engine::Time::SetTimeScale(resumeTimeScale);
     }
 }

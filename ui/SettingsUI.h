@@ -17,7 +17,7 @@ namespace Morvel::UI {
 // restart of the game.
 // While the panel is open the game stands still (time scale 0; the panel's own fade runs on real
 // time); closing it, hiding the gear or a level change resumes the game at the time scale it had
-// when the panel opened. On the desktop Escape does what a tap on the gear does, wherever a tap
+// when the panel opened (or at one set meanwhile by another part of the game). On the desktop Escape does what a tap on the gear does, wherever a tap
 // could reach the gear.
 class SettingsUI : public engine::Component {
 public:

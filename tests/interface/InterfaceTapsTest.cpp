@@ -276,7 +276,10 @@ TEST_F(ShortcutKeysTest, ClosingThePanelGivesBackTheTimeScaleItFoundAndAnythingT
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     Tap("settingsGear");
     EXPECT_EQ(engine::Time::TimeScale(), 0.3f);
-    engine::Time::SetTimeScale(1.0f);
+    Tap("settingsGear");
+    engine::Time::SetTimeScale(1.0f);  // the slow motion ends while the panel is open
+    Tap("settingsGear");
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "a time scale set meanwhile stands";
 
     struct Case {
         const char* name;
