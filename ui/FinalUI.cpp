@@ -1,6 +1,7 @@
 #include "ui/FinalUI.h"
 
 #include "finale/FinaleController.h"
+#include "game/GameC.h"
 
 namespace Morvel::UI {
 
@@ -19,8 +20,27 @@ void FinalUI::OnDestroy() {
         finale->OnStopFinale.Unsubscribe(static_cast<BaseUIBehaviour*>(this), &BaseUIBehaviour::Hide);
         finale->OnHitPowerUpdate.Unsubscribe(this, &FinalUI::SetBarFill);
     }
+    if (GameC* game = Game()) game->OnLevelStartLoading.Unsubscribe(this, &FinalUI::OnLevelStartLoading);
     BaseUIBehaviour::OnDestroy();
 }
+
+void FinalUI::Init() {
+    BaseUIBehaviour::Init();
+    if (GameC* game = Game()) game->OnLevelStartLoading.Subscribe(this, &FinalUI::OnLevelStartLoading);
+}
+
+void FinalUI::Show() {
+    BaseUIBehaviour::Show();
+    for (const engine::MethodCall& call : onShow) call.Invoke();
+}
+
+void FinalUI::Hide() {
+    BaseUIBehaviour::Hide();
+    for (const engine::MethodCall& call : onHide) call.Invoke();
+}
+
+// The finale's timer runs on into the next level; only its bar goes now.
+void FinalUI::OnLevelStartLoading(int) { Hide(); }
 
 void FinalUI::SetBarFill(float value) { tapProgress->SetFillAmount(value); }
 

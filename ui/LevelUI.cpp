@@ -4,6 +4,7 @@
 
 #include "engine/assets/ContentError.h"
 #include "game/GameC.h"
+#include "ui/KeyShortcut.h"
 
 namespace Morvel::UI {
 
@@ -35,6 +36,14 @@ void LevelUI::SetLevel(int levelNumber) { levelText->SetText(fmt::format(fmt::ru
 
 void LevelUI::OnRestartButtonClicked() {
     if (GameC* game = GameC::Instance()) game->RestartLevel();
+}
+
+void LevelUI::ShowRestartButton() { restartButton->Owner().SetActive(true); }
+
+void LevelUI::HideRestartButton() { restartButton->Owner().SetActive(false); }
+
+void LevelUI::Update() {
+    if (restartButton) ClickOnKey(engine::KeyCode::R, *restartButton);
 }
 
 // A format the label cannot use is refused when the scene is read, not when a level loads.

@@ -32,8 +32,10 @@ void SceneFaderUI::OnLevelStartLoading(int) { FadeSilent(); }
 void SceneFaderUI::OnLevelLoaded(int) {
     fade.Kill();
     if (loadingScreen) loadingScreen->SetActive(false);
-    fade = engine::Tweens::Fade(*fadeImage, 0.0f, fadeTime);
+    fade = engine::Tweens::Fade(*fadeImage, 0.0f, fadeTime).SetUpdate(true);
 }
+
+bool SceneFaderUI::Covering() const { return fadeImage && fadeImage->GetColor().a > 0.0f; }
 
 ENGINE_REGISTER_COMPONENT(SceneFaderUI);
 

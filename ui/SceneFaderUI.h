@@ -11,7 +11,8 @@ namespace Morvel::UI {
 // first frame and whenever a level starts loading, faded out once the level is ready. A level
 // change that starts while the previous fade-out still runs stops that fade, so the next level
 // always loads behind an opaque image. The loading label (loadingScreen) is shown while the image
-// is opaque and hidden when the fade-out starts.
+// is opaque and hidden when the fade-out starts. The fade runs on real time, so neither a pause
+// nor a slow motion holds the level covered.
 class SceneFaderUI : public engine::Component {
 public:
     float fadeTime = 0.5f;                          // seconds of the fade-out
@@ -22,6 +23,8 @@ public:
     void FadeSilent();
     void OnLevelStartLoading(int levelNumber);
     void OnLevelLoaded(int levelNumber);
+    // The image still shows over the level (until its fade-out has ended).
+    bool Covering() const;
 
     void Awake() override;
     void Start() override;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+class GameC;
 class SaveLoadSystem;
 
 namespace Morvel::UI {
@@ -14,6 +15,10 @@ namespace Morvel::UI {
 // icons, the toggle buttons and the underlay. The stored settings drive the game's sound (muted
 // while sound is off) and the haptics flag from the first frame on, so a choice survives a
 // restart of the game.
+// While the panel is open the game stands still (time scale 0; the panel's own fade runs on real
+// time); closing it, hiding the gear or a level change resumes the game at the time scale it had
+// when the panel opened (or at one set meanwhile by another part of the game). On the desktop Escape does what a tap on the gear does, wherever a tap
+// could reach the gear.
 class SettingsUI : public engine::Component {
 public:
     engine::SpritePtr soundOn;
@@ -35,10 +40,12 @@ public:
     void OnVibrationClick();
     void OnClickOnSettings();
     void ShowSettingsButton();
+    // Hides the gear and closes the panel.
     void HideSettingsButton();
     bool SettingsOpened() const { return settingsOpened; }
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -50,9 +57,15 @@ private:
     FadedGraphics LookUpFadedGraphics() const;
     static void SetFadedAlpha(const FadedGraphics& graphics, float alpha);
     void ApplySound(bool enabled);
+    void SetOpened(bool opened);  // the flag, the game's pause and the fade together
+    void PauseGame(bool pause);
+    void OnLevelStartLoading(int levelNumber);
 
     bool settingsOpened = false;  // true while the panel is (being) opened
+    bool gamePaused = false;      // the panel has set the time scale to 0
+    float resumeTimeScale = 1.0f;  // the time scale in force when the panel paused the game
     engine::Ref<SaveLoadSystem> record;  // whose sound setting is followed
+    engine::Ref<GameC> game;             // whose level changes close the panel
 };
 
 }  // namespace Morvel::UI

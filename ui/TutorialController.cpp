@@ -18,7 +18,10 @@ void TutorialController::OnValidate() {
 
 void TutorialController::Start() {
     game = GameC::Instance();
-    if (game) game->OnLevelLoaded.Subscribe(this, &TutorialController::ShowStartTutorial);
+    if (game) {
+        game->OnLevelLoaded.Subscribe(this, &TutorialController::ShowStartTutorial);
+        game->OnLevelStartLoading.Subscribe(this, &TutorialController::OnLevelStartLoading);
+    }
     finale = FinaleController::Instance();
     if (finale) {
         finale->OnStartFinale.Subscribe(this, &TutorialController::ShowTapTutorial);
@@ -29,11 +32,14 @@ void TutorialController::Start() {
 }
 
 void TutorialController::Update() {
-    if (engine::Input::GetMouseButtonDown(0)) HideStartTutorial();
+    if (engine::Input::GetMouseButtonDown(0) && !(fader && fader->Covering())) HideStartTutorial();
 }
 
 void TutorialController::OnDestroy() {
-    if (game) game->OnLevelLoaded.Unsubscribe(this, &TutorialController::ShowStartTutorial);
+    if (game) {
+        game->OnLevelLoaded.Unsubscribe(this, &TutorialController::ShowStartTutorial);
+        game->OnLevelStartLoading.Unsubscribe(this, &TutorialController::OnLevelStartLoading);
+    }
     if (finale) {
         finale->OnStartFinale.Unsubscribe(this, &TutorialController::ShowTapTutorial);
         finale->OnStopFinale.Unsubscribe(this, &TutorialController::HideTapTutorial);
@@ -62,5 +68,8 @@ void TutorialController::ShowTapTutorial() {
 void TutorialController::HideTapTutorial() {
     if (TutorialItem* item = Item(1)) item->Stop();
 }
+
+// The finale's timer runs on into the next level; only its hand goes now.
+void TutorialController::OnLevelStartLoading(int) { HideTapTutorial(); }
 
 }  // namespace Morvel::UI

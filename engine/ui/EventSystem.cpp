@@ -80,6 +80,12 @@ void EventSystem::CollectElements() {
 }
 
 Graphic* EventSystem::Raycast(Vector2 point) {
+    UpdateLayout();
+    CollectElements();
+    return TopmostTarget(point);
+}
+
+Graphic* EventSystem::TopmostTarget(Vector2 point) const {
     for (size_t i = elements_.size(); i-- > 0;) {
         const Element& e = elements_[i];
         if (!e.blocksRaycasts || !e.graphic->RaycastTarget()) continue;
@@ -104,7 +110,7 @@ void EventSystem::Dispatch() {
     InputSystem& input = runtime_.GetSystem<InputSystem>();
     const Vector2 position = input.MousePosition();
     if (input.MouseButtonDown()) {
-        Graphic* hit = Raycast(position);
+        Graphic* hit = TopmostTarget(position);
         SceneObject* target = hit ? &hit->Owner() : nullptr;
         PointerEventData event{position, {}, position, false};
         pressPosition_ = lastDragPosition_ = position;
@@ -142,7 +148,7 @@ void EventSystem::Dispatch() {
             Component& c = pressedObject.ComponentAt(i);
             if (auto* h = dynamic_cast<IPointerUpHandler*>(&c); h && c.IsActiveAndEnabled()) h->OnPointerUp(event);
         }
-        Graphic* hit = Raycast(position);
+        Graphic* hit = TopmostTarget(position);
         Component* click = FindHandler<IPointerClickHandler>(hit ? &hit->Owner() : nullptr);
         if (click && &click->Owner() == &pressedObject && click->IsActiveAndEnabled())
             dynamic_cast<IPointerClickHandler*>(click)->OnPointerClick(event);

@@ -40,7 +40,9 @@ public:
     SceneObject* Selected() const { return selected_.Get(); }
     void SetSelected(SceneObject* object);
 
-    // The topmost raycast target under a screen point, or null.
+    // The topmost raycast target under a screen point as the canvases stand now (laid out and
+    // gathered afresh, so a query between two dispatches sees no graphic destroyed since), or
+    // null.
     Graphic* Raycast(Vector2 screenPoint);
 
     // Fits every root canvas to the screen and lays out the rectangles (done each frame before
@@ -71,6 +73,8 @@ private:
         Canvas* canvas;
     };
     void CollectElements();
+    // The topmost target among the elements gathered last.
+    Graphic* TopmostTarget(Vector2 screenPoint) const;
     static void Collect(RectTransform& rect, float alpha, bool blocks, std::vector<Element>& out);
     static void DrawElements(const std::vector<Element>& elements, UiDrawList& list);
     void Dispatch();

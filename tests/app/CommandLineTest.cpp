@@ -136,7 +136,7 @@ TEST_F(CommandLineTest, LevelRefusesPathsThatAreNotSceneFilesInTheContentFolder)
 }
 
 TEST_F(CommandLineTest, ATapAtAFrameStartsTheRunAndNeedsFramesBeyondIt) {
-    RunResult tapped = RunGame(Common() + " --frames 60 --tap-at 30");
+    RunResult tapped = RunGame(Common() + " --frames 80 --tap-at 60");  // once the level has faded in
     EXPECT_EQ(tapped.status, 0) << tapped.output;
     EXPECT_NE(tapped.output.find("GameC.StartRun()"), std::string::npos) << tapped.output;
     RunResult untouched = RunGame(Common() + " --frames 60");

@@ -86,7 +86,7 @@ protected:
         Scenes().LoadSceneNow(0);
         for (int i = 0; i < 120 && !Find("Boss"); ++i) Step();
         ASSERT_NE(Find("Boss"), nullptr) << "level 1 did not load";
-        Step(2);
+        StepSeconds(0.6f);  // the fader uncovers the level
         GameC::Instance()->OnLevelEnd.Subscribe([this](bool win) { win ? ++wins : ++losses; });
         FinaleController::Instance()->OnStartFinale.Subscribe([this] { finaleStarted = true; });
     }

@@ -198,8 +198,12 @@ TEST_F(InterfaceScreenshotTest, TheHudSitsInItsCornersAtEveryScreenShape) {
 TEST_F(InterfaceScreenshotTest, TheTapBarFillsFromTheLeftInTheMiddleOfTheScreen) {
     for (auto [w, h] : kScreens) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Layout finale(main);
-        finale.Component("finalPanel", "FinalUI")["hideOnInit"] = false;
+        // The bar shows from the start: the panel shows and hides an empty object of its own
+        // instead, as the level's load hides the panel.
+        Json scene = main;
+        scene["objects"].push_back({{"id", "spareContent"}, {"parent", "finalPanel"}, {"transform", {{"type", "RectTransform"}}}});
+        Layout finale(scene);
+        finale.Component("finalPanel", "FinalUI")["content"] = "spareContent";
         finale.Object("finalContent")["active"] = true;
         finale.Component("tapProgress", "Image")["fillAmount"] = 0.6;
         const Shot shot = Take("finale", finale, w, h);

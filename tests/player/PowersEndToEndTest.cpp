@@ -32,7 +32,7 @@ protected:
         runner = nullptr;
         for (int i = 0; i < 120 && !(runner = Find("Runner")); ++i) Step();
         ASSERT_NE(runner, nullptr) << "the level did not load";
-        Step(2);  // the runner's first frame
+        StepSeconds(0.6f);  // the runner's first frames, until the fader has uncovered the level
         player = runner->GetComponent<Player>();
         fx = runner->GetComponent<PlayerFxController>();
         bars = Find("Power Bars");
