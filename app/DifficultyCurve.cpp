@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -42,7 +41,7 @@ constexpr float kSpotLength = 4.0f;  // units of track that count as one spot fo
 // where the runner died, and stops the game once the last level is won or the seed gives up.
 class CurveRecorder final : public engine::EngineSystem {
 public:
-    CurveRecorder(engine::Runtime& runtime) : runtime_(runtime) {}
+    explicit CurveRecorder(engine::Runtime& runtime) : runtime_(runtime) {}
     ~CurveRecorder() override { Disconnect(); }
 
     void Start(const CurveSettings& settings, SeedRun& run) {
