@@ -269,7 +269,7 @@ LEVELS = [
           fire(C, 104, 4), block(-2.5, 128), blade(3, 128),
           fire(A, 134, 4), water(D, 132, 4), blade(3, 144, to=0.8),
           fire(C, 150, 4), saw("left", 162, reach=-1.5, travel=0.9), fire(E, 166, 5), pendulum(178, swing=0.9),
-          fire(E, 182, 4), water(D, 182, 4), block(-1.4, 196),
+          fire(E, 182, 4), water(D, 182, 4), block(-1.5, 196),
           portals(212, "right"), saw("left", 228), fire(D, 220, 4), water(E, 220, 4),
           saw("right", 246, travel=1.2), fire(B, 240, 4), water(A, 242, 3),
           fire(C, 252, 4, dx=1.0), blade(-2.5, 266, to=0, slide=1.6), fire(E, 264, 4),
