@@ -144,11 +144,20 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->type_name("N")
         ->check(WholeNumber(std::uint64_t{0}))
         ->needs(bot);
-    app.add_option("--levels", options.levels, "With --bot: quit after N level ends, printing a line for each")
-        ->type_name("N")
-        ->check(WholeNumber(1))
-        ->needs(bot);
+    auto* levels = app.add_option("--levels", options.levels,
+                                  "With --bot: quit after N level ends, printing a line for each; with --curve: "
+                                  "play the first N levels (default: all)")
+                       ->type_name("N")
+                       ->check(WholeNumber(1));
     bot->excludes(check)->excludes(report)->excludes(replay);
+    auto* curve = app.add_option("--curve", options.curve,
+                                 "Let the poor bot play the levels in order with seeds 1 to SEEDS, headless, and "
+                                 "print per level the attempts per win and where along the run it died")
+                      ->type_name("SEEDS")
+                      ->check(WholeNumber(1));
+    for (auto* other : {bot, check, report, record, replay, level, scene, screenshot, tapAt, dataDir})
+        curve->excludes(other);
+    app.add_flag("--qa", options.qa, "Show the testers' overlays: the frames-per-second label and the level console");
     std::string logLevel = "info";
     app.add_option("--log-level", logLevel, "Lowest log level shown: info, warning or error")
         ->type_name("LEVEL")
@@ -184,6 +193,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         }
     if (level->count() > 0 && options.level.empty()) {
         std::fprintf(stderr, "--level: expected a scene file such as scenes/level1.json\n");
+        return kExitBadArguments;
+    }
+    if (levels->count() > 0 && options.bot.empty() && options.curve == 0) {
+        std::fprintf(stderr, "--levels: needs --bot or --curve\n");
         return kExitBadArguments;
     }
     if (options.tapAt > 0 && options.frames <= options.tapAt) {

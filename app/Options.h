@@ -26,7 +26,9 @@ struct Options {
     std::string replay;          // play the input recorded in this file, without a window
     std::string bot;             // "good" or "poor": the built-in player plays; empty: nobody does
     std::uint64_t seed = 1;      // the bot's choices
-    int levels = 0;              // with the bot: quit after this many level ends (0: play on)
+    int levels = 0;              // with the bot: quit after this many level ends (0: play on); with --curve: levels played
+    int curve = 0;               // seeds of the poor bot to measure the levels' difficulty with; 0: no measuring
+    bool qa = false;             // show the testers' overlays (frame counter, level console)
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad

@@ -13,9 +13,11 @@
 #include "Bot.h"
 #include "LevelReport.h"
 #include "ContentCheck.h"
+#include "DifficultyCurve.h"
 #include "ExitCode.h"
 #include "Options.h"
 #include "RunRecording.h"
+#include "TemporaryFolder.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/ContentFingerprint.h"
 #include "engine/audio/Audio.h"
@@ -40,6 +42,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/StorageError.h"
 #include "game/SceneLevelsProvider.h"
+#include "ui/DebugOverlays.h"
 
 namespace {
 
@@ -64,26 +67,6 @@ std::filesystem::path UserDataFolder(const Options& options) {
     return options.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
 }
 
-// A new private folder under the system's temporary folder, removed with its contents when the
-// owner goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "element-run-level-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The level-playing provider of the main scene, or null.
 SceneLevelsProvider* FindLevelsProvider(const engine::Scene& scene) {
     for (size_t i = 0; i < scene.RootCount(); ++i)
@@ -97,6 +80,14 @@ int main(int argc, char** argv) {
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);
     if (options.check) return RunContentCheck(ContentFolder(options));
+    if (options.curve > 0) {
+        CurveSettings curve;
+        curve.seeds = options.curve;
+        curve.levels = options.levels;
+        curve.content = ContentFolder(options);
+        curve.frameSeconds = options.fixedDt;
+        return RunDifficultyCurve(curve);
+    }
     if (options.report) {
         const std::filesystem::path dataDir = UserDataFolder(options);
         if (dataDir.empty()) {
@@ -218,6 +209,7 @@ int main(int argc, char** argv) {
         runtime.GetSystem<engine::Haptics>().SetDevice(std::make_unique<engine::PageVibration>());
 #endif
         runtime.GetSystem<engine::PhysicsWorld>();
+        runtime.GetSystem<Morvel::UI::DebugOverlays>().shown = options.qa;
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();
         if (options.scene.empty())

@@ -3,10 +3,17 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "ui/DebugOverlays.h"
 
 namespace Morvel::UI {
 
-void FPSCounter::Start() { StartRoutine(Count()); }
+void FPSCounter::Start() {
+    if (!DebugOverlays::Shown()) {
+        Owner().SetActive(false);
+        return;
+    }
+    StartRoutine(Count());
+}
 
 engine::Routine FPSCounter::Count() {
     for (;;) {

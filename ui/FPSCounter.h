@@ -6,7 +6,8 @@ namespace Morvel::UI {
 
 // A label with the number of frames drawn in the last stretch of at least one second of game
 // time (the count, not divided by the stretch's length). Until the first second has passed
-// the label keeps the text it was given.
+// the label keeps the text it was given. It hides its object unless the testers' overlays are
+// shown (see DebugOverlays).
 class FPSCounter : public engine::Component {
 public:
     engine::Ref<engine::Text> counterText;

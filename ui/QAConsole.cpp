@@ -4,10 +4,15 @@
 
 #include "game/GameC.h"
 #include "game/SLS.h"
+#include "ui/DebugOverlays.h"
 
 ENGINE_REGISTER_COMPONENT(QAConsole);
 
 void QAConsole::Start() {
+    if (!Morvel::UI::DebugOverlays::Shown()) {
+        Owner().SetActive(false);
+        return;
+    }
     loadLevelButton->OnClick().Subscribe(this, &QAConsole::LoadLevel);
     showQAConsoleButton->OnClick().Subscribe(this, &QAConsole::OpenConsole);
 }

@@ -6,7 +6,9 @@
 #include "engine/ui/InputField.h"
 
 // A hidden testing panel: a tester types a level number and jumps straight to that level. Text
-// that is not a whole number in the int range leaves the panel open and changes nothing.
+// that is not a whole number in the int range leaves the panel open and changes nothing. Its
+// object (the toggle and the panel) is hidden unless the testers' overlays are shown (see
+// Morvel::UI::DebugOverlays).
 class QAConsole : public engine::Component {
 public:
     engine::Ref<engine::Button> showQAConsoleButton;  // shows and hides the panel

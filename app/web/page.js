@@ -1,13 +1,15 @@
 // The page around the game (joined to the front of element-run.js): page arguments become
 // options, the saved-data folder lives in IndexedDB, and a failure is shown on the page.
 
-// ?bot=good&levels=1 -> --bot good --levels 1. Only these options can be given; screenshot=1
+// ?bot=good&levels=1 -> --bot good --levels 1, ?qa=1 -> --qa. Only these options can be given; screenshot=1
 // writes frame N (with frames=N) to /screenshot.png in the page's files.
 Module.arguments = (function () {
   var allowed = ['bot', 'levels', 'seed', 'fixed-dt', 'frames', 'level', 'scene', 'log-level', 'tap-at'];
+  var flags = ['qa'];
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, key) {
     if (allowed.indexOf(key) >= 0) args.push('--' + key, value);
+    else if (flags.indexOf(key) >= 0 && value === '1') args.push('--' + key);
     else if (key === 'screenshot' && value === '1') args.push('--screenshot', '/screenshot.png');
     else console.warn('element-run: page argument "' + key + '" is not an option and is ignored');
   });

@@ -4,12 +4,14 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "tests/interface/InterfaceFixture.h"
+#include "ui/DebugOverlays.h"
 #include "ui/QAConsole.h"
 
 namespace {
 
 class QAConsoleTest : public InterfaceFixture {
 protected:
+    QAConsoleTest() { Runtime().GetSystem<Morvel::UI::DebugOverlays>().shown = true; }
     bool PanelOpen() { return Find("qaPanel") != nullptr; }
     // Opens the console if needed, types `text` and taps the load button.
     void Submit(const std::string& text) {
@@ -66,6 +68,7 @@ TEST_F(FpsCounterTest, TheLabelShowsTheFramesOfEachSecondOfGameTime) {
     for (auto [dt, low, high] : {std::tuple{1.0f / 60.0f, "60", "61"}, std::tuple{1.0f / 30.0f, "30", "31"}}) {
         SCOPED_TRACE(low);
         RestartRuntime();
+        Runtime().GetSystem<Morvel::UI::DebugOverlays>().shown = true;
         LoadScene(R"({"objects": [
             {"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
             {"id": "fps", "name": "fps", "parent": "canvas", "transform": {"type": "RectTransform"},
@@ -78,6 +81,28 @@ TEST_F(FpsCounterTest, TheLabelShowsTheFramesOfEachSecondOfGameTime) {
             EXPECT_TRUE(label->GetText() == low || label->GetText() == high) << label->GetText();
         }
     }
+}
+
+class DebugOverlaysTest : public InterfaceFixture {};
+
+// Players never see the testers' overlays; a tester who asks for them (--qa) sees both.
+TEST_F(DebugOverlaysTest, TheOverlaysShowOnlyWhenAskedFor) {
+    Start(3);
+    WaitForLevel("Level 1");
+    Step(90);
+    EXPECT_EQ(Find("qaToggle"), nullptr) << "the level console's toggle is hidden";
+    EXPECT_EQ(Find("fps"), nullptr) << "the frame counter is hidden";
+
+    RestartRuntime();
+    Runtime().GetSystem<Morvel::UI::DebugOverlays>().shown = true;
+    Launch();
+    WaitForLevel("Level 1");
+    Step(90);
+    ASSERT_NE(Find("qaToggle"), nullptr);
+    ASSERT_NE(Find("fps"), nullptr);
+    EXPECT_NE(FindComponent<engine::Text>("fps")->GetText(), "") << "the frame counter counts";
+    Tap("qaToggle");
+    EXPECT_NE(Find("qaPanel"), nullptr) << "the toggle opens the console";
 }
 
 }  // namespace
