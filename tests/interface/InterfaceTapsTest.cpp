@@ -17,6 +17,7 @@
 #include "game/SLS.h"
 #include "tests/game/GameFixture.h"
 #include "tests/interface/InterfaceFixture.h"
+#include "ui/DebugOverlays.h"
 #include "ui/SceneFaderUI.h"
 #include "ui/SettingsUI.h"
 
@@ -203,6 +204,8 @@ TEST_F(ShippedTapsTest, ARestartDuringTheTapWindowShowsNoFinaleInterfaceInTheNex
 // Escape and R on the game's own interface over small levels.
 class ShortcutKeysTest : public InterfaceFixture {
 protected:
+    // The console case types into the testers' console, which shows only when asked for.
+    ShortcutKeysTest() { Runtime().GetSystem<Morvel::UI::DebugOverlays>().shown = true; }
     // A key pressed and released in one frame.
     void Key(engine::KeyCode key) {
         engine::Input::System()->PressKey(key);
