@@ -1,0 +1,61 @@
+#include "engine/platform/ProgramEnd.h"
+
+#include <csignal>
+
+#include "engine/core/Runtime.h"
+#include "engine/storage/PreferenceStore.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace engine {
+namespace {
+volatile std::sig_atomic_t endSignalled = 0;
+
+void OnEndSignal(int) { endSignalled = 1; }
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// Called by the page's listeners below.
+extern "C" EMSCRIPTEN_KEEPALIVE void er_page_hidden() { Suspend(); }
+
+// A hidden page may be frozen or discarded without notice, and one being closed gets no more
+// frames: both write what waits before the page goes.
+EM_JS(void, ListenForPageHide, (), {
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') Module._er_page_hidden();
+    });
+    window.addEventListener('pagehide', function() { Module._er_page_hidden(); });
+});
+#endif
+
+void WatchProgramEnd() {
+#ifdef __EMSCRIPTEN__
+    ListenForPageHide();
+#else
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal finds the default action back in place and ends the program at once.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
+}
+
+bool EndSignalled() { return endSignalled != 0; }
+
+Event<>& OnSuspend() {
+    static Event<> event;
+    return event;
+}
+
+void Suspend() {
+    OnSuspend().Raise();
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    if (PreferenceStore* store = runtime->FindSystem<PreferenceStore>(); store && store->HasUnsavedChanges()) store->Save();
+}
+
+}  // namespace engine
