@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/Fnv1a.h"
 #include "tests/support/ProgramRun.h"
 
 extern char** environ;
@@ -308,6 +309,46 @@ TEST(AnalyticsCounterTest, ACounterBeyondIntRangeLosesOnlyItsKeyAndOneBelowOneNa
             EXPECT_EQ(prefs["AH_GA_Level"].dump(), c.counter) << "a counter in range is kept as it is";
         }
     }
+}
+
+// ---- minor -----------------------------------------------------------------------------------
+
+TEST(MinorInputTest, ReportNamesAreEscapedWindowSizesStayInRangeAndAReplaySceneNameHasNoNul) {
+    TempDir data, files;
+    // A level name that would clear the screen and forge a row of its own.
+    data.Write("analytics.jsonl",
+               R"({"status":"start","levels":["Game","Level_1\u001b[2J\nLevel_9     99"]})"
+               "\n");
+    RunResult report = RunGame("--report --data-dir " + data.Path().string());
+    EXPECT_EQ(report.status, 0) << report.output;
+    EXPECT_TRUE(Contains(report.output, R"(Level_1\x1b[2J\nLevel_9     99)")) << report.output;
+    EXPECT_FALSE(Contains(report.output, "\x1b")) << report.output;
+    EXPECT_EQ(app_tests::Lines(report.output).size(), 3u) << "the heading, the title and one row\n" << report.output;
+
+    for (const char* size : {"4294967746x800", "450x4294967296", "99999999999999999999x800"}) {
+        RunResult r = RunGame(std::string("--window ") + size);
+        EXPECT_EQ(r.status, 2) << size << "\n" << r.output;
+        EXPECT_TRUE(Contains(r.output, "--window: expected WxH")) << r.output;
+    }
+
+    // A recording whose scene name hides a NUL ("demo\0x" would open scenes/demo), its checksum
+    // made whole again so that only the name is wrong.
+    const std::filesystem::path rec = files.Path() / "run.rec";
+    ASSERT_EQ(RunGame("--headless --frames 5 --data-dir " + data.Path().string() + " --record " + rec.string()).status,
+              0);
+    std::string text = ReadFile(rec);
+    const size_t scene = text.find("\nproperty scene ");
+    ASSERT_NE(scene, std::string::npos) << text;
+    text.insert(scene + std::string("\nproperty scene ").size(), "64656d6f0078");
+    text.erase(text.rfind("end "));
+    engine::Fnv1a checksum;
+    checksum.Add(text);
+    text += "end 5 " + checksum.Hex() + "\n";
+    std::ofstream(files.Path() / "nul.rec", std::ios::binary) << text;
+    RunResult replay = RunGame("--replay " + (files.Path() / "nul.rec").string());
+    EXPECT_EQ(replay.status, 2) << replay.output;
+    EXPECT_TRUE(Contains(replay.output, "names no scene file")) << replay.output;
+    EXPECT_FALSE(Contains(replay.output, "Loaded scene")) << replay.output;
 }
 
 }  // namespace
