@@ -2,27 +2,20 @@
 
 #include <csignal>
 
+#include <signal.h>
+
 #include "engine/core/Runtime.h"
 #include "engine/storage/PreferenceStore.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#endif
 
-namespace engine {
-namespace {
-volatile std::sig_atomic_t endSignalled = 0;
-
-void OnEndSignal(int) { endSignalled = 1; }
-}  // namespace
-
-#ifdef __EMSCRIPTEN__
 // Called by the page's listeners below.
-extern "C" EMSCRIPTEN_KEEPALIVE void er_page_hidden() { Suspend(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void er_page_hidden() { engine::Suspend(); }
 
 // A hidden page may be frozen or discarded without notice, and one being closed gets no more
 // frames: both write what waits before the page goes.
-EM_JS(void, ListenForPageHide, (), {
+EM_JS(void, er_listen_for_page_hide, (), {
     document.addEventListener('visibilitychange', function() {
         if (document.visibilityState === 'hidden') Module._er_page_hidden();
     });
@@ -30,9 +23,18 @@ EM_JS(void, ListenForPageHide, (), {
 });
 #endif
 
+namespace engine {
+namespace {
+volatile std::sig_atomic_t endSignalled = 0;
+
+#ifndef __EMSCRIPTEN__
+void OnEndSignal(int) { endSignalled = 1; }
+#endif
+}  // namespace
+
 void WatchProgramEnd() {
 #ifdef __EMSCRIPTEN__
-    ListenForPageHide();
+    er_listen_for_page_hide();
 #else
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
