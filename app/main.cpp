@@ -97,8 +97,6 @@ int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);
-    // Ctrl+C, SIGTERM and a hidden page end the run in order, so what waits to be saved is saved.
-    engine::WatchProgramEnd();
     if (options.check) return RunContentCheck(ContentFolder(options));
     if (options.report) {
         const std::filesystem::path dataDir = UserDataFolder(options);
@@ -108,6 +106,9 @@ int main(int argc, char** argv) {
         }
         return RunAnalyticsReport(dataDir);
     }
+    // From here on Ctrl+C, SIGTERM and a hidden page end the run in order, so what waits to be saved
+    // is saved.
+    engine::WatchProgramEnd();
     // A replay is checked whole before anything runs, and runs without a window.
     std::optional<engine::InputPlayback> playback;
     std::string contentFingerprint;

@@ -269,6 +269,12 @@ TEST(BoundedInputTest, FilesBeyondTheirLimitAreRefusedAndCannotOpenSaysWhy) {
     EXPECT_EQ(replay.status, 2) << replay.output;
     EXPECT_TRUE(Contains(replay.output, "huge.rec is too large")) << replay.output;
 
+    // A line longer than any recording holds is refused as it streams, not gathered.
+    std::ofstream(files.Path() / "long.rec") << "element-run input recording\n" << std::string(9u << 20, '7');
+    RunResult line = RunGame("--replay " + (files.Path() / "long.rec").string());
+    EXPECT_EQ(line.status, 2) << line.output;
+    EXPECT_TRUE(Contains(line.output, "line 2: damaged: the line is longer than any recording has")) << line.output;
+
     RunResult missing = RunGame("--replay " + (files.Path() / "missing.rec").string());
     EXPECT_EQ(missing.status, 2) << missing.output;
     EXPECT_TRUE(Contains(missing.output, "cannot open " + (files.Path() / "missing.rec").string() +
