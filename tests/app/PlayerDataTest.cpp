@@ -19,6 +19,7 @@
 
 #include "engine/storage/Fnv1a.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/Screenshot.h"
 
 extern char** environ;
 
@@ -103,16 +104,25 @@ bool WaitFor(Ready ready) {
 TEST(SaveAtEndTest, TheShippedCoolDownIsOneSecond) { EXPECT_FLOAT_EQ(ShippedSaveDelay(), 1.0f); }
 
 TEST(SaveAtEndTest, AToggleMadeJustBeforeTheLastFrameIsSaved) {
-    TempDir data;
-    // The sound toggle is written at once and starts the cool-down; the vibration toggle, a
-    // tenth of a second later, waits for it; the run ends a sixth of a second after that.
-    RunResult r = RunGame("--headless --log-level warning --data-dir " + data.Path().string() +
-                          " --frames 240 --tap-at 120@" + kGear + " --tap-at 200@" + kSound + " --tap-at 206@" +
-                          kVibration);
-    ASSERT_EQ(r.status, 0) << r.output;
-    const nlohmann::json record = StoredRecord(data.Path());
-    EXPECT_FALSE(Setting(record, "SoundEnabled")) << record;
-    EXPECT_FALSE(Setting(record, "VibrationEnabled")) << "the change waiting in the cool-down\n" << record;
+    // Headless, and in the window (its screenshot keeps the frame clock fixed, so the frames
+    // fall at the same game times).
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        if (window && !testing_support::HasDisplay()) continue;
+        TempDir data;
+        // The sound toggle is written at once and starts the cool-down; the vibration toggle, a
+        // tenth of a second later, waits for it; the run ends half a second after that.
+        const std::string mode = window ? "--screenshot " + (data.Path() / "last.png").string() : "--headless";
+        RunResult r = RunGame(mode + " --log-level warning --data-dir " + data.Path().string() +
+                              " --frames 240 --tap-at 120@" + kGear + " --tap-at 200@" + kSound + " --tap-at 206@" +
+                              kVibration,
+                              // The system's sound and GL libraries keep memory to the end.
+                              window ? "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1" : "");
+        ASSERT_EQ(r.status, 0) << r.output;
+        const nlohmann::json record = StoredRecord(data.Path());
+        EXPECT_FALSE(Setting(record, "SoundEnabled")) << record;
+        EXPECT_FALSE(Setting(record, "VibrationEnabled")) << "the change waiting in the cool-down\n" << record;
+    }
 }
 
 TEST(SaveAtEndTest, SigtermAndCtrlCEndTheRunInOrderAndSaveTheWaitingChange) {
