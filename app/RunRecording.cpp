@@ -48,7 +48,8 @@ std::string RecordTargetConflict(const std::filesystem::path& record, const std:
     if (!ec && !content.empty()) {
         const fs::path inside = target.lexically_relative(content);
         if (!inside.empty() && *inside.begin() != "..")
-            return record.string() + " is inside the content folder " + contentFolder.string() + "; choose another file";
+            return record.string() + " is inside the content folder " + contentFolder.string() +
+                   "; choose another file";
     }
     return "";
 }

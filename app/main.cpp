@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     if (!options.record.empty()) {
         // Refused before anything is written: a recording over the saved record or the content
         // would destroy what it is meant to keep.
-        const std::string conflict = RecordTargetConflict(options.record, UserDataFolder(options), ContentFolder(options));
+        const std::string conflict =
+            RecordTargetConflict(options.record, UserDataFolder(options), ContentFolder(options));
         if (!conflict.empty()) {
             std::fprintf(stderr, "element-run: --record: %s\n", conflict.c_str());
             return kExitBadArguments;
@@ -285,7 +286,8 @@ int main(int argc, char** argv) {
         try {
             const long frames = options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();
             long run = 0;
-            for (; run < frames && !runtime.quitRequested && !engine::EndSignalled(); ++run) runtime.Frame(playback->Queue(run, input));
+            for (; run < frames && !runtime.quitRequested && !engine::EndSignalled(); ++run)
+                runtime.Frame(playback->Queue(run, input));
             std::printf("replayed %ld of %ld frames from %s\n", run, playback->FrameCount(), options.replay.c_str());
         } catch (const engine::ContentError& e) {
             reportContentError(e);

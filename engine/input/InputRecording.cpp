@@ -214,7 +214,8 @@ public:
             }
             const char* start = buffer_ + position_;
             const void* newline = std::memchr(start, '\n', filled_ - position_);
-            const size_t take = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : filled_ - position_;
+            const size_t take =
+                newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : filled_ - position_;
             if (line.size() + take > kMaxLine) return Result::TooLong;
             line.append(start, take);
             position_ += take;

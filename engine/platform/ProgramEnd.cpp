@@ -57,7 +57,8 @@ void Suspend() {
     OnSuspend().Raise();
     Runtime* runtime = Runtime::Current();
     if (!runtime) return;
-    if (PreferenceStore* store = runtime->FindSystem<PreferenceStore>(); store && store->HasUnsavedChanges()) store->Save();
+    PreferenceStore* store = runtime->FindSystem<PreferenceStore>();
+    if (store && store->HasUnsavedChanges()) store->Save();
 }
 
 }  // namespace engine

@@ -310,9 +310,10 @@ TEST(AnalyticsCounterTest, ACounterBeyondIntRangeLosesOnlyItsKeyAndOneBelowOneNa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counter);
         TempDir data;
-        data.Write("prefs.json", std::string(R"({"AH_GA_Level": )") + c.counter +
-                                     R"(, "Data": "{\"Game\":{\"Level\":{\"value\":3},\"Coins\":{\"value\":0}},)"
-                                     R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
+        data.Write("prefs.json",
+                   std::string(R"({"AH_GA_Level": )") + c.counter +
+                       R"(, "Data": "{\"Game\":{\"Level\":{\"value\":3},\"Coins\":{\"value\":0}},)"
+                       R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
         RunResult r = RunGame("--headless --frames 10 --data-dir " + data.Path().string());
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(Contains(r.output, c.reported)) << r.output;
