@@ -159,7 +159,7 @@ void PreferenceStore::Load() {
             if (value >= INT32_MIN && value <= INT32_MAX)
                 loaded.emplace(key, value.get<int>());
             else
-                Log::Warning("The preference '" + key + "' in " + file_.string() + " is too large for an int (" +
+                Log::Warning("The preference '" + key + "' in " + file_.string() + " is beyond the range of an int (" +
                              value.dump() + "); it is dropped");
         } else if (value.is_number_float()) {
             // A number beyond float range loses only its own key, not the whole file.

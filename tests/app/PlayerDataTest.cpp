@@ -318,7 +318,7 @@ TEST(AnalyticsCounterTest, ACounterBeyondIntRangeLosesOnlyItsKeyAndOneBelowOneNa
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(Contains(r.output, c.reported)) << r.output;
         EXPECT_TRUE(Contains(r.output, "GameC.OnLevelStartLoading(3)")) << "the saved level is kept\n" << r.output;
-        EXPECT_EQ(Contains(r.output, "'AH_GA_Level'") && Contains(r.output, "too large for an int"), c.dropped)
+        EXPECT_EQ(Contains(r.output, "'AH_GA_Level'") && Contains(r.output, "beyond the range of an int"), c.dropped)
             << r.output;
         EXPECT_FALSE(Contains(r.output, "moved to")) << "the file stays in place\n" << r.output;
         if (!c.dropped) {
