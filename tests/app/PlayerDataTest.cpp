@@ -128,27 +128,33 @@ TEST(SaveAtEndTest, AToggleMadeJustBeforeTheLastFrameIsSaved) {
 TEST(SaveAtEndTest, SigtermAndCtrlCEndTheRunInOrderAndSaveTheWaitingChange) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
-        TempDir data;
-        // Frames of a millisecond: the level start's cool-down is over by frame 1,000, the sound
-        // toggle at 1,600 is written at once and its cool-down lasts until about frame 2,600, a
-        // thousand frames after the vibration toggle that waits in it.
-        BackgroundGame game("--headless --fixed-dt 0.001 --data-dir " + data.Path().string() +
-                                " --frames 100000 --tap-at 1500@" + kGear + " --tap-at 1600@" + kSound +
-                                " --tap-at 1604@" + kVibration,
-                            data.Path() / "output.txt");
-        ASSERT_TRUE(game.Started());
-        ASSERT_TRUE(WaitFor([&] {
-            const nlohmann::json record = StoredRecord(data.Path());
-            return record.is_object() && !Setting(record, "SoundEnabled");
-        }))
-            << ReadFile(data.Path() / "output.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the vibration toggle's frame
-        ASSERT_TRUE(Setting(StoredRecord(data.Path()), "VibrationEnabled")) << "still waiting in the cool-down";
-        game.Signal(signal);
-        EXPECT_EQ(game.Wait(), 0) << ReadFile(data.Path() / "output.txt");
-        EXPECT_FALSE(Setting(StoredRecord(data.Path()), "VibrationEnabled")) << StoredRecord(data.Path());
-        EXPECT_TRUE(Contains(ReadFile(data.Path() / "output.txt"), "Unloaded scene 0 'scenes/main.json'"))
-            << "the program shut down in order\n" << ReadFile(data.Path() / "output.txt");
+        // A run is conclusive when the signal comes while the vibration toggle waits in the
+        // cool-down; one starved of the processor for seconds is tried again.
+        bool conclusive = false;
+        for (int attempt = 0; attempt < 3 && !conclusive; ++attempt) {
+            TempDir data;
+            // Frames of 0.2 ms: the level start's cool-down is over by frame 5,000, the sound
+            // toggle at 5,200 is written at once and its cool-down lasts until about frame
+            // 10,200, five thousand frames after the vibration toggle that waits in it.
+            BackgroundGame game("--headless --fixed-dt 0.0002 --data-dir " + data.Path().string() +
+                                    " --frames 1000000 --tap-at 5100@" + kGear + " --tap-at 5200@" + kSound +
+                                    " --tap-at 5204@" + kVibration,
+                                data.Path() / "output.txt");
+            ASSERT_TRUE(game.Started());
+            ASSERT_TRUE(WaitFor([&] {
+                const nlohmann::json record = StoredRecord(data.Path());
+                return record.is_object() && !Setting(record, "SoundEnabled");
+            })) << ReadFile(data.Path() / "output.txt");
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // past the vibration toggle's frame
+            conclusive = Setting(StoredRecord(data.Path()), "VibrationEnabled");  // still waiting
+            game.Signal(signal);
+            EXPECT_EQ(game.Wait(), 0) << ReadFile(data.Path() / "output.txt");
+            if (!conclusive) continue;
+            EXPECT_FALSE(Setting(StoredRecord(data.Path()), "VibrationEnabled")) << StoredRecord(data.Path());
+            EXPECT_TRUE(Contains(ReadFile(data.Path() / "output.txt"), "Unloaded scene 0 'scenes/main.json'"))
+                << "the program shut down in order\n" << ReadFile(data.Path() / "output.txt");
+        }
+        EXPECT_TRUE(conclusive) << "the cool-down always ended before the signal came";
     }
 }
 
