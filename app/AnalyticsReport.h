@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <map>
 #include <string>
+#include <string_view>
 
 // Level starts, completions and failures counted from the analytics log (one JSON line per
 // progression event, as the analytics sink writes it). A level is named by the last entry of
@@ -16,12 +18,18 @@ public:
         long failures = 0;
     };
 
+    // The largest log read: some hundreds of thousands of events, years of play.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
     // Reads the log line by line.
     static AnalyticsReport Read(std::istream& log);
+    // Counts one line of the log.
+    void Add(std::string_view line);
 
     // The table: one row per level in natural order (Level_2 before Level_10) with the win
     // rate completions / (completions + failures), "-" for a level never ended; then the
-    // number of skipped lines, if any.
+    // number of skipped lines, if any. Control characters in a level name are printed escaped
+    // (\n, \x1b), so a name cannot rewrite the terminal or forge a row.
     void Print(std::FILE* out) const;
 
 private:
@@ -35,5 +43,5 @@ private:
 };
 
 // Prints the report of `dataFolder`'s analytics log. Returns the exit code: 0, or 5 when the log
-// exists but cannot be read.
+// exists but cannot be read (it is not a regular file, or larger than kMaxFileBytes).
 int RunAnalyticsReport(const std::filesystem::path& dataFolder);

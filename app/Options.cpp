@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,31 @@ CLI::Validator Seconds(float least, float most, const char* range) {
             return "";
         },
         "");
+}
+
+// A pixel coordinate: a plain decimal number from 0 to 65536.
+bool ParseCoordinate(std::string_view text, float& out) {
+    if (!IsPlainDecimal(text) || text.starts_with('-')) return false;
+    out = std::strtof(std::string(text).c_str(), nullptr);
+    return out <= 65536.0f;
+}
+
+// "N" (the middle of the screen) or "N@X,Y" (pixels from the top left), N a frame from 1.
+std::optional<Tap> ParseTap(const std::string& value) {
+    Tap tap;
+    const size_t at = value.find('@');
+    const std::string_view frame = std::string_view(value).substr(0, at);
+    const auto [stop, error] = std::from_chars(frame.data(), frame.data() + frame.size(), tap.frame);
+    if (frame.empty() || error != std::errc() || stop != frame.data() + frame.size() || tap.frame < 1)
+        return std::nullopt;
+    if (at == std::string::npos) return tap;
+    const std::string_view place = std::string_view(value).substr(at + 1);
+    const size_t comma = place.find(',');
+    if (comma == std::string_view::npos || !ParseCoordinate(place.substr(0, comma), tap.x) ||
+        !ParseCoordinate(place.substr(comma + 1), tap.y))
+        return std::nullopt;
+    tap.middle = false;
+    return tap;
 }
 
 // One of a few words, spelt exactly.
@@ -114,11 +140,20 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     auto* screenshot =
         app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE")
             ->type_name("FILE");
-    auto* tapAt = app.add_option("--tap-at", options.tapAt,
-                                 "Tap the middle of the screen at frame N (pressed in frame N, released in the next); "
-                                 "needs --frames beyond N")
-                      ->type_name("N")
-                      ->check(WholeNumber(1L));
+    std::vector<std::string> taps;
+    auto* tapAt = app.add_option("--tap-at", taps,
+                                 "Tap the middle of the screen at frame N (pressed in frame N, released in the next), "
+                                 "or the point X,Y (pixels from the top left); may be given again; needs --frames "
+                                 "beyond N")
+                      ->type_name("N[@X,Y]")
+                      ->check(CLI::Validator(
+                          [](std::string& value) -> std::string {
+                              if (ParseTap(value)) return "";
+                              return value.find('@') == std::string::npos
+                                         ? "expected a whole number ≥ 1" + Got(value)
+                                         : "expected N@X,Y with N ≥ 1 and X, Y pixels from 0 to 65536" + Got(value);
+                          },
+                          ""));
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 450x800)")->type_name("WxH");
     auto* check = app.add_flag("--check", options.check,
@@ -173,15 +208,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return kExitBadArguments;
     }
     if (!window.empty()) {
-        int w = 0, h = 0;
-        char tail = 0;
-        if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        // Read as digits alone into a wide type, so a size beyond int range cannot wrap into range.
+        long long w = 0, h = 0;
+        const size_t x = window.find('x');
+        const auto side = [&](std::string_view text, long long& out) {
+            const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return !text.empty() && error == std::errc() && stop == text.data() + text.size();
+        };
+        if (x == std::string::npos || !side(std::string_view(window).substr(0, x), w) ||
+            !side(std::string_view(window).substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
             std::fprintf(stderr, "--window: expected WxH from 64x64 to 8192x8192 such as 450x800, got \"%s\"\n",
                          window.c_str());
             return kExitBadArguments;
         }
-        options.windowWidth = w;
-        options.windowHeight = h;
+        options.windowWidth = static_cast<int>(w);
+        options.windowHeight = static_cast<int>(h);
     }
     options.logLevel = logLevel == "error" ? engine::LogLevel::Error
                        : logLevel == "warning" ? engine::LogLevel::Warning
@@ -199,9 +240,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "--levels: needs --bot or --curve\n");
         return kExitBadArguments;
     }
-    if (options.tapAt > 0 && options.frames <= options.tapAt) {
-        std::fprintf(stderr, "--tap-at: needs --frames greater than the tap's frame\n");
-        return kExitBadArguments;
+    for (const std::string& value : taps) {
+        options.taps.push_back(*ParseTap(value));
+        if (options.frames <= options.taps.back().frame) {
+            std::fprintf(stderr, "--tap-at: needs --frames greater than the tap's frame\n");
+            return kExitBadArguments;
+        }
     }
     if (!options.scene.empty() && !IsSceneName(options.scene)) {
         std::fprintf(stderr, "--scene: expected a scene name such as 'demo', got '%s'\n", options.scene.c_str());
@@ -210,7 +254,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-bool IsSceneName(const std::string& name) { return !name.empty() && name.find_first_of("/\\.") == std::string::npos; }
+bool IsSceneName(const std::string& name) {
+    // A NUL would end the file name early: "demo\0x" would open scenes/demo.
+    return !name.empty() && name.find_first_of(std::string_view("/\\.\0", 4)) == std::string::npos;
+}
 
 std::optional<std::string> ContentFilePath(const std::filesystem::path& contentFolder, const std::string& level,
                                            std::string& error) {

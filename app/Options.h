@@ -3,8 +3,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+
+// A tap of --tap-at: pressed at the start of `frame`, released a frame later.
+struct Tap {
+    long frame = 0;
+    bool middle = true;  // the middle of the screen; else at x, y
+    float x = 0;         // screen pixels from the left
+    float y = 0;         // screen pixels from the top
+};
 
 // What the command line asks for.
 struct Options {
@@ -16,7 +25,7 @@ struct Options {
     std::string scene;           // a scene name under content/scenes instead of the build list's main scene
     std::string level;           // a level scene file in the content folder, played beside the main scene
     std::string screenshot;
-    long tapAt = 0;              // frame whose start presses the middle of the screen (released a frame later); 0: none
+    std::vector<Tap> taps;       // --tap-at, in the order given
     int windowWidth = 450;
     int windowHeight = 800;
     engine::LogLevel logLevel = engine::LogLevel::Info;

@@ -2,9 +2,10 @@
 
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Screen.h"
+#include "engine/services/Analytics.h"
+#include "engine/storage/BoundedFile.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace {
@@ -15,10 +16,42 @@ std::filesystem::path PrefsFile(const std::filesystem::path& dataDir) {
 
 engine::InputRecorder::Properties RecordingProperties(const Options& options, const std::string& levelPath,
                                                       const std::filesystem::path& dataDir) {
-    std::ifstream in(PrefsFile(dataDir), std::ios::binary);
-    std::ostringstream prefs;
-    if (in) prefs << in.rdbuf();
-    return {{"scene", options.scene}, {"level", levelPath}, {"prefs", prefs.str()}};
+    // A file that cannot be read is left out here: the preference store refuses it next.
+    std::string prefs, error;
+    if (std::FILE* in = engine::OpenBoundedFile(PrefsFile(dataDir), engine::PreferenceStore::kMaxFileBytes, error)) {
+        char buffer[4096];
+        for (size_t n; prefs.size() <= engine::PreferenceStore::kMaxFileBytes &&
+                       (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            prefs.append(buffer, n);
+        std::fclose(in);
+    }
+    return {{"scene", options.scene}, {"level", levelPath}, {"prefs", prefs}};
+}
+
+std::string RecordTargetConflict(const std::filesystem::path& record, const std::filesystem::path& dataDir,
+                                 const std::filesystem::path& contentFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(record, ec), ec);
+    if (ec) return "";  // a path that cannot be resolved cannot name those files either; creating it reports why
+    const auto same = [&](const fs::path& file) {
+        std::error_code e;
+        if (fs::weakly_canonical(fs::absolute(file, e), e) == target && !e) return true;
+        return fs::equivalent(record, file, e) && !e;  // a hard link
+    };
+    if (!dataDir.empty())
+        for (std::string_view name : {engine::PreferenceStore::kFileName, engine::Analytics::kFileName,
+                                      engine::PreferenceStore::kLockFileName})
+            if (same(dataDir / std::string(name)))
+                return record.string() + " is the data folder's " + std::string(name) + "; choose another file";
+    const fs::path content = fs::weakly_canonical(fs::absolute(contentFolder, ec), ec);
+    if (!ec && !content.empty()) {
+        const fs::path inside = target.lexically_relative(content);
+        if (!inside.empty() && *inside.begin() != "..")
+            return record.string() + " is inside the content folder " + contentFolder.string() +
+                   "; choose another file";
+    }
+    return "";
 }
 
 ReplaySetup PrepareReplay(const engine::InputPlayback& playback, const std::filesystem::path& contentFolder,

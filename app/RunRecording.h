@@ -10,6 +10,13 @@
 engine::InputRecorder::Properties RecordingProperties(const Options& options, const std::string& levelPath,
                                                       const std::filesystem::path& dataDir);
 
+// Why the input may not be recorded to `record`: it is one of the data folder's own files (the
+// saved record, the analytics log, the lock) or a file inside the content folder, which the
+// recording would overwrite. Paths are compared once links and ".." are resolved, whether or not
+// the file exists yet. Empty when it may be written.
+std::string RecordTargetConflict(const std::filesystem::path& record, const std::filesystem::path& dataDir,
+                                 const std::filesystem::path& contentFolder);
+
 // How setting up a replay went.
 enum class ReplaySetup { Ready, BadRecording, StorageError };
 

@@ -35,6 +35,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/PageVibration.h"
+#include "engine/platform/ProgramEnd.h"
 #include "engine/platform/ProgramFolder.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/SdlBackend.h"
@@ -96,9 +97,22 @@ int main(int argc, char** argv) {
         }
         return RunAnalyticsReport(dataDir);
     }
+    // From here on Ctrl+C, SIGTERM and a hidden page end the run in order, so what waits to be saved
+    // is saved.
+    engine::WatchProgramEnd();
     // A replay is checked whole before anything runs, and runs without a window.
     std::optional<engine::InputPlayback> playback;
     std::string contentFingerprint;
+    if (!options.record.empty()) {
+        // Refused before anything is written: a recording over the saved record or the content
+        // would destroy what it is meant to keep.
+        const std::string conflict =
+            RecordTargetConflict(options.record, UserDataFolder(options), ContentFolder(options));
+        if (!conflict.empty()) {
+            std::fprintf(stderr, "element-run: --record: %s\n", conflict.c_str());
+            return kExitBadArguments;
+        }
+    }
     if (!options.replay.empty() || !options.record.empty()) {
         try {
             contentFingerprint = engine::ContentFingerprint(ContentFolder(options));
@@ -264,21 +278,26 @@ int main(int argc, char** argv) {
         try {
             const long frames = options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();
             long run = 0;
-            for (; run < frames && !runtime.quitRequested; ++run) runtime.Frame(playback->Queue(run, input));
+            for (; run < frames && !runtime.quitRequested && !engine::EndSignalled(); ++run)
+                runtime.Frame(playback->Queue(run, input));
             std::printf("replayed %ld of %ld frames from %s\n", run, playback->FrameCount(), options.replay.c_str());
         } catch (const engine::ContentError& e) {
             reportContentError(e);
         }
         return finish();
     }
-    // --tap-at: the middle of the screen is pressed in that frame and released in the next.
+    // --tap-at: each tap's point is pressed in its frame and released in the next.
     std::function<void(long)> tap;
-    if (options.tapAt > 0) {
+    if (!options.taps.empty()) {
         tap = [&](long frame) {
-            const engine::Vector2 middle(static_cast<float>(engine::Screen::Width()) / 2,
-                                         static_cast<float>(engine::Screen::Height()) / 2);
-            if (frame + 1 == options.tapAt) input.PressPointer(middle);
-            if (frame == options.tapAt) input.ReleasePointer(middle);
+            for (const Tap& t : options.taps) {
+                const engine::Vector2 point =
+                    t.middle ? engine::Vector2(static_cast<float>(engine::Screen::Width()) / 2,
+                                               static_cast<float>(engine::Screen::Height()) / 2)
+                             : engine::Vector2(t.x, static_cast<float>(engine::Screen::Height()) - t.y);
+                if (frame + 1 == t.frame) input.PressPointer(point);
+                if (frame == t.frame) input.ReleasePointer(point);
+            }
         };
     }
     if (!window) {

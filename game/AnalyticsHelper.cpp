@@ -1,5 +1,8 @@
 #include "game/AnalyticsHelper.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/math/Color.h"
@@ -34,13 +37,14 @@ void AnalyticsHelper::StartLevel() {
     engine::Analytics::Get().ProgressionEvent(engine::ProgressionStatus::Start, kGame, name);
 }
 
-void AnalyticsHelper::CompleteLevel() {
-    if (!_levelWasStarted) return;
+bool AnalyticsHelper::CompleteLevel() {
+    if (!_levelWasStarted) return false;
     const std::string name = GetCurrentLevelName();
     AddLogEntry("CompleteLevel", name);
     engine::Analytics::Get().ProgressionEvent(engine::ProgressionStatus::Complete, kGame, name);
     IncrementLevel();
     _levelWasStarted = false;
+    return true;
 }
 
 void AnalyticsHelper::FailLevel() {
@@ -53,12 +57,15 @@ void AnalyticsHelper::FailLevel() {
 
 int AnalyticsHelper::GetCurrentLevelIndex() { return engine::PreferenceStore::Get().GetInt(kLevelKey, 1); }
 
-std::string AnalyticsHelper::GetCurrentLevelName() { return fmt::format("Level_{0}", GetCurrentLevelIndex()); }
+// A counter below 1 (a hand-edited store) is kept as it is, but no level is named below Level_1.
+std::string AnalyticsHelper::GetCurrentLevelName() {
+    return fmt::format("Level_{0}", std::max(GetCurrentLevelIndex(), 1));
+}
 
 void AnalyticsHelper::IncrementLevel() {
-    engine::PreferenceStore& store = engine::PreferenceStore::Get();
-    store.SetInt(kLevelKey, GetCurrentLevelIndex() + 1);
-    store.Save();
+    // The count stops at the largest int rather than wrapping to a negative one.
+    const int count = GetCurrentLevelIndex();
+    engine::PreferenceStore::Get().SetInt(kLevelKey, count == std::numeric_limits<int>::max() ? count : count + 1);
 }
 
 void AnalyticsHelper::AddLogEntry(const char* key, const std::string& value) {

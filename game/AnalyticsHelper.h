@@ -11,7 +11,10 @@ class AnalyticsHelper {
 public:
     static void Init();
     static void StartLevel();
-    static void CompleteLevel();
+    // Reports the completion and counts it under "AH_GA_Level" in the preference store, which
+    // the caller writes out (with whatever else the win keeps). False, with nothing done, when no
+    // attempt is open (a second end of the same level).
+    static bool CompleteLevel();
     static void FailLevel();
 
 private:

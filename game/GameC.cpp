@@ -7,6 +7,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/AnalyticsHelper.h"
 #include "game/LevelsController.h"
 #include "game/SLS.h"
@@ -49,6 +50,7 @@ void GameC::LoadLevel() {
     const int level = SLS::Data().Game.Level.Value();
     Morvel::Analytics::AnalyticsHelper::StartLevel();
     LogNotice("OnLevelStartLoading", std::to_string(level), this);
+    winStored = false;
     OnLevelStartLoading.Raise(level);
     gameOver = false;
 }
@@ -61,7 +63,7 @@ void GameC::InvokeOnLevelLoaded() {
 
 void GameC::LevelEnd(bool playerWin) {
     if (playerWin)
-        Morvel::Analytics::AnalyticsHelper::CompleteLevel();
+        StoreWin();
     else
         Morvel::Analytics::AnalyticsHelper::FailLevel();
     LogNotice("OnLevelEnd", playerWin ? "true" : "false", this);
@@ -79,8 +81,19 @@ void GameC::UnloadLevel(bool nextLvl) {
     level.SetValue(static_cast<int>(static_cast<unsigned>(level.Value()) + 1u));
 }
 
-void GameC::NextLevel() {
+// Closing the game on the win screen keeps the win: the next start offers the next level, as
+// the analytics, which count the win here too, already report it. One write of the preference
+// file holds the whole win, so a crash cannot keep one half of it.
+void GameC::StoreWin() {
+    if (!Morvel::Analytics::AnalyticsHelper::CompleteLevel()) return;  // this level's win is already kept
     UnloadLevel(true);
+    winStored = true;
+    SLS::Save();
+    engine::PreferenceStore::Get().Save();
+}
+
+void GameC::NextLevel() {
+    if (!winStored) UnloadLevel(true);
     LoadLevel();
 }
 

@@ -27,10 +27,12 @@ public:
 
     // Writes the record, reports the level start and starts loading the stored level.
     void LoadLevel();
-    // Stores the next level number, then loads it.
+    // Loads the next level: the one a win stored, else the stored level number plus one.
     void NextLevel();
     // Loads the stored level again.
     void RestartLevel();
+    // Reports the end of the level. A win is kept at once: the next level number is stored in
+    // the same write of the preference file as the analytics count of completed levels.
     void LevelEnd(bool playerWin);
     // Ends play without an end notice or analytics.
     void WinLevel();
@@ -42,9 +44,11 @@ private:
     void StartUpStep();
     void InvokeOnLevelLoaded();
     void UnloadLevel(bool nextLvl);
+    void StoreWin();
     void LogStartRun();
     void LogWallHit();
 
     bool gameOver = false;
+    bool winStored = false;  // this level's win has advanced the stored level; cleared by LoadLevel
     engine::Ref<LevelsController> levels;  // whose loaded notice GameC listens to
 };

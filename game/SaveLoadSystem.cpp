@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ProgramEnd.h"
 #include "engine/storage/PreferenceStore.h"
 
 ENGINE_REGISTER_COMPONENT(SaveLoadSystem);
@@ -16,6 +17,12 @@ void SaveLoadSystem::Awake() {
     MonoSingleton::Awake();
     Load();
     engine::DontDestroyOnLoad(&Owner());
+    engine::OnSuspend().Subscribe(this, &SaveLoadSystem::WritePending);
+}
+
+void SaveLoadSystem::OnDestroy() {
+    engine::OnSuspend().Unsubscribe(this, &SaveLoadSystem::WritePending);
+    WritePending();
 }
 
 namespace {
@@ -69,6 +76,12 @@ void SaveLoadSystem::WriteNow() {
     engine::PreferenceStore::Get().SetString(DataKey, data->ToJson());
     needSave = false;
     StartRoutine(CoolDown());
+}
+
+void SaveLoadSystem::WritePending() {
+    if (!needSave || !data) return;
+    engine::PreferenceStore::Get().SetString(DataKey, data->ToJson());
+    needSave = false;
 }
 
 // Every running cool-down counts down the same delay, as a write during a cool-down restarts it.

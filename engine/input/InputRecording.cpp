@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "engine/core/Screen.h"
+#include "engine/storage/BoundedFile.h"
 
 namespace engine {
 namespace {
@@ -188,33 +188,111 @@ bool InputRecorder::Finish(std::string& error) {
 
 // ---- playback -----------------------------------------------------------------------------
 
+namespace {
+
+// The lines of a file, read through a buffer of fixed size: a line longer than the longest a
+// recording holds is reported rather than gathered, so a damaged file costs no memory.
+class LineReader {
+public:
+    // The longest line: the saved record's property, hex of at most the preference file's limit.
+    static constexpr size_t kMaxLine = 2 * (4u << 20) + 256;
+
+    LineReader(std::FILE* in, std::uint64_t limit) : in_(in), limit_(limit) {}
+
+    enum class Result { Line, End, TooLong, TooLarge, ReadError };
+    // The next line, without its newline; `complete` is false for a last line with no newline.
+    Result Next(std::string& line, bool& complete) {
+        line.clear();
+        for (;;) {
+            if (position_ == filled_) {
+                if (std::feof(in_) || std::ferror(in_)) break;
+                filled_ = std::fread(buffer_, 1, sizeof buffer_, in_);
+                position_ = 0;
+                read_ += filled_;
+                if (read_ > limit_) return Result::TooLarge;
+                if (filled_ == 0) break;
+            }
+            const char* start = buffer_ + position_;
+            const void* newline = std::memchr(start, '\n', filled_ - position_);
+            const size_t take =
+                newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : filled_ - position_;
+            if (line.size() + take > kMaxLine) return Result::TooLong;
+            line.append(start, take);
+            position_ += take;
+            if (newline) {
+                ++position_;
+                complete = true;
+                return Result::Line;
+            }
+        }
+        if (std::ferror(in_)) return Result::ReadError;
+        complete = false;
+        return line.empty() ? Result::End : Result::Line;
+    }
+
+private:
+    std::FILE* in_;
+    std::uint64_t limit_;
+    std::uint64_t read_ = 0;
+    char buffer_[64 * 1024];
+    size_t position_ = 0;
+    size_t filled_ = 0;
+};
+
+}  // namespace
+
 std::optional<InputPlayback> InputPlayback::Load(const std::filesystem::path& file, std::string_view contentFingerprint,
                                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return std::nullopt;
-    }
+    std::FILE* in = OpenBoundedFile(file, kMaxFileBytes, error);
+    if (!in) return std::nullopt;
     InputPlayback playback;
+    // A damaged, truncated or foreign file is refused by the first pass, which keeps nothing; the
+    // second keeps what the first has checked (and checks it again, should the file have changed).
+    bool ok = playback.Read(in, file, contentFingerprint, false, error);
+    if (ok) {
+        std::rewind(in);
+        playback = InputPlayback();
+        ok = playback.Read(in, file, contentFingerprint, true, error);
+    }
+    std::fclose(in);
+    if (!ok) return std::nullopt;
+    return playback;
+}
+
+bool InputPlayback::Read(std::FILE* in, const std::filesystem::path& file, std::string_view contentFingerprint,
+                         bool keep, std::string& error) {
+    LineReader reader(in, kMaxFileBytes);
     Fnv1a checksum;
     std::string line;
     long lineNumber = 0;
     bool ended = false;
+    bool complete = false;
     auto fail = [&](const std::string& why) {
         error = file.string() + ": line " + std::to_string(lineNumber) + ": " + why;
-        return std::nullopt;
+        return false;
     };
-    while (std::getline(in, line)) {
+    for (;;) {
+        const LineReader::Result result = reader.Next(line, complete);
+        if (result == LineReader::Result::End) break;
         ++lineNumber;
+        if (result == LineReader::Result::TooLong) return fail("damaged: the line is longer than any recording has");
+        if (result == LineReader::Result::TooLarge) {
+            error = file.string() + " grew beyond " + ByteSize(kMaxFileBytes) + " while it was read";
+            return false;
+        }
+        if (result == LineReader::Result::ReadError) {
+            error = "cannot read " + file.string() + ": " + std::strerror(errno);
+            return false;
+        }
         if (ended) return fail("text after the end line");
         // Every line the recorder writes ends in a newline: one without it was cut off.
-        if (in.eof()) return fail("truncated: the file ends in the middle of a line");
+        if (!complete) return fail("truncated: the file ends in the middle of a line");
         const std::vector<std::string_view> w = Words(line);
         const std::string_view head = w[0];
         if (lineNumber == 1) {
             if (line != kMagic) {
                 error = file.string() + ": not an input recording";
-                return std::nullopt;
+                return false;
             }
         } else if (lineNumber == 2) {
             long long version = 0;
@@ -229,37 +307,38 @@ std::optional<InputPlayback> InputPlayback::Load(const std::filesystem::path& fi
                 error = file.string() + ": recorded with other content (fingerprint " + std::string(w[1]) +
                         ", this content folder has " + std::string(contentFingerprint) +
                         "); it would not play the same run";
-                return std::nullopt;
+                return false;
             }
         } else if (head == "end") {
             long long frames = 0;
             if (w.size() != 3 || !ParseInt(w[1], 0, 1LL << 40, frames)) return fail("damaged end line");
-            if (frames != playback.FrameCount()) return fail("damaged: the end line counts a different number of frames");
+            if (frames != frameCount_) return fail("damaged: the end line counts a different number of frames");
             if (w[2] != checksum.Hex()) return fail("damaged: the checksum does not match");
             ended = true;
             continue;
         } else if (head == "screen" && w.size() == 3) {
             long long width = 0, height = 0;
             if (!ParseInt(w[1], 1, 65536, width) || !ParseInt(w[2], 1, 65536, height)) return fail("bad screen size");
-            if (playback.frames_.empty()) {
-                playback.screenWidth_ = static_cast<int>(width);
-                playback.screenHeight_ = static_cast<int>(height);
-            } else {
-                playback.frames_.back().screenWidth = static_cast<int>(width);
-                playback.frames_.back().screenHeight = static_cast<int>(height);
+            if (frameCount_ == 0) {
+                screenWidth_ = static_cast<int>(width);
+                screenHeight_ = static_cast<int>(height);
+            } else if (keep) {
+                frames_.back().screenWidth = static_cast<int>(width);
+                frames_.back().screenHeight = static_cast<int>(height);
             }
-        } else if (head == "property" && w.size() == 3 && playback.frames_.empty()) {
+        } else if (head == "property" && w.size() == 3 && frameCount_ == 0) {
             bool ok = false;
             std::string value = HexDecode(w[2], ok);
             if (!ok) return fail("damaged property");
-            playback.properties_.emplace_back(std::string(w[1]), std::move(value));
+            if (keep) properties_.emplace_back(std::string(w[1]), std::move(value));
         } else if (head == "frame" && w.size() == 2) {
-            if (playback.screenWidth_ == 0) return fail("expected the screen size before the first frame");
+            if (screenWidth_ == 0) return fail("expected the screen size before the first frame");
             float seconds = 0;
             if (!ParseFloat(w[1], seconds) || seconds < 0) return fail("bad frame time");
-            playback.frames_.push_back({seconds, playback.events_.size()});
+            if (keep) frames_.push_back({seconds, static_cast<std::uint32_t>(events_.size())});
+            ++frameCount_;
         } else {
-            if (playback.frames_.empty()) return fail("unexpected line before the first frame");
+            if (frameCount_ == 0) return fail("unexpected line before the first frame");
             Event e{};
             long long number = 0;
             bool ok = true;
@@ -279,30 +358,33 @@ std::optional<InputPlayback> InputPlayback::Load(const std::filesystem::path& fi
                 e.key = static_cast<KeyCode>(number);
             } else if (head == "text" && w.size() == 2) {
                 e.kind = Event::Kind::Text;
-                e.text = HexDecode(w[1], ok);
+                const std::string text = HexDecode(w[1], ok);
+                if (keep) {
+                    e.textStart = static_cast<std::uint32_t>(texts_.size());
+                    e.textSize = static_cast<std::uint32_t>(text.size());
+                    texts_ += text;
+                }
             } else {
                 return fail("damaged line");
             }
             if (!ok) return fail("damaged " + std::string(head) + " line");
-            playback.events_.push_back(std::move(e));
-            ++playback.frames_.back().eventCount;
+            if (keep) {
+                events_.push_back(e);
+                ++frames_.back().eventCount;
+            }
         }
         checksum.Add(line);
         checksum.Add("\n", 1);
     }
-    if (in.bad()) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
     if (lineNumber < 3) {
         error = file.string() + (lineNumber == 0 ? ": empty file" : ": not an input recording (truncated header)");
-        return std::nullopt;
+        return false;
     }
     if (!ended) {
         error = file.string() + ": truncated: the recording has no end line (the run that wrote it did not finish)";
-        return std::nullopt;
+        return false;
     }
-    return playback;
+    return true;
 }
 
 std::string InputPlayback::Property(std::string_view name) const {
@@ -323,7 +405,7 @@ float InputPlayback::Queue(long index, InputSystem& input) const {
             case Event::Kind::Touch: input.QueueTouch(e.fingerId, e.phase, e.position); break;
             case Event::Kind::KeyDown: input.PressKey(e.key); break;
             case Event::Kind::KeyUp: input.ReleaseKey(e.key); break;
-            case Event::Kind::Text: input.SetTextInput(e.text); break;
+            case Event::Kind::Text: input.SetTextInput(std::string_view(texts_).substr(e.textStart, e.textSize)); break;
         }
     }
     return frame.seconds;

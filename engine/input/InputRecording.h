@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -72,8 +73,13 @@ private:
 // A recording read back and checked whole, played into an input system frame by frame.
 class InputPlayback {
 public:
-    // Reads and checks the file: version, syntax, end line and checksum, and that it was recorded
-    // with the content whose fingerprint is `contentFingerprint`. Nothing with `error` saying why.
+    // The largest recording read: about seven hours of play with the mouse moving all along.
+    static constexpr std::uint64_t kMaxFileBytes = 64u << 20;
+
+    // Reads and checks the file: a regular file of at most kMaxFileBytes, version, syntax, end
+    // line and checksum, and that it was recorded with the content whose fingerprint is
+    // `contentFingerprint`. The file is checked as it streams, keeping nothing but the checksum,
+    // and read again into memory only once it has passed. Nothing with `error` saying why.
     static std::optional<InputPlayback> Load(const std::filesystem::path& file, std::string_view contentFingerprint,
                                              std::string& error);
 
@@ -82,33 +88,40 @@ public:
     // The value of a header property; empty when the recording has none.
     std::string Property(std::string_view name) const;
 
-    long FrameCount() const { return static_cast<long>(frames_.size()); }
+    long FrameCount() const { return frameCount_; }
     // Queues frame `index`'s events (and any screen size change) and returns its frame time,
     // the time to run the next frame with.
     float Queue(long index, InputSystem& input) const;
 
 private:
     struct Event {
-        enum class Kind { Press, Move, Release, Touch, KeyDown, KeyUp, Text } kind;
-        Vector2 position;
-        int fingerId = 0;
+        enum class Kind : std::uint8_t { Press, Move, Release, Touch, KeyDown, KeyUp, Text } kind;
         TouchPhase phase = TouchPhase::Began;
         KeyCode key = KeyCode::None;
-        std::string text;
+        int fingerId = 0;
+        Vector2 position;
+        std::uint32_t textStart = 0;  // the typed text, in texts_
+        std::uint32_t textSize = 0;
     };
     struct Frame {
         float seconds;
-        size_t firstEvent;
-        size_t eventCount = 0;
+        std::uint32_t firstEvent;
+        std::uint32_t eventCount = 0;
         int screenWidth = 0;  // 0: unchanged
         int screenHeight = 0;
     };
 
+    // One pass over the file; `keep` stores the frames and events, else they are only checked.
+    bool Read(std::FILE* in, const std::filesystem::path& file, std::string_view contentFingerprint, bool keep,
+              std::string& error);
+
     int screenWidth_ = 0;
     int screenHeight_ = 0;
+    long frameCount_ = 0;
     InputRecorder::Properties properties_;
     std::vector<Frame> frames_;
     std::vector<Event> events_;
+    std::string texts_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ProgramEnd.h"
 
 // Frames the running engine has run, for the page and its tests (Module._er_frame_count()).
 extern "C" EMSCRIPTEN_KEEPALIVE int er_frame_count() {
@@ -27,6 +28,8 @@ void RunPageFrame(void* arg) {
     auto* loop = static_cast<PageLoop*>(arg);
     if (loop->frame()) return;
     emscripten_cancel_main_loop();
+    // The page exits without unwinding, so nothing is written on the way out: write it here.
+    Suspend();
     const int status = loop->finish();
     emscripten_force_exit(status);
 }

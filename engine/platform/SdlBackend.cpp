@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/ProgramEnd.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
@@ -261,7 +262,8 @@ void SdlBackend::BeginRun(Runtime& runtime, RunSettings settings) {
 
 bool SdlBackend::Advance() {
     Runtime& runtime = *attached_;
-    if ((run_.frames > 0 && framesRun_ >= run_.frames) || runtime.quitRequested || Application::QuitRequested())
+    if ((run_.frames > 0 && framesRun_ >= run_.frames) || runtime.quitRequested || Application::QuitRequested() ||
+        EndSignalled())
         return false;
     PumpEvents(runtime);
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

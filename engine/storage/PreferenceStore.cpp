@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/BoundedFile.h"
 #include "engine/storage/JsonText.h"
 
 namespace engine {
@@ -58,27 +59,30 @@ std::string TimeStamp() {
 }
 
 // Reads the whole preference file into `text`. False when there is no file; any other failure
-// to read it is a StorageError, so that a file that exists is never taken for an empty store
-// and overwritten.
+// to read it (not a regular file, larger than the limit, a read error) is a StorageError, so
+// that a file that exists is never taken for an empty store and overwritten.
 bool ReadPreferenceFile(const std::filesystem::path& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return false;
-        throw StorageError("Cannot read the preference file " + path.string() + ": " + std::strerror(errno));
+    std::string error;
+    bool missing = false;
+    std::FILE* file = OpenBoundedFile(path, PreferenceStore::kMaxFileBytes, error, &missing);
+    if (!file) {
+        if (missing) return false;
+        throw StorageError("Cannot read the preference file: " + error);
     }
     char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            throw StorageError("Cannot read the preference file " + path.string() + ": " + std::strerror(error));
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) {
+        text.append(buffer, n);
+        if (text.size() > PreferenceStore::kMaxFileBytes) {
+            std::fclose(file);
+            throw StorageError("Cannot read the preference file: " + path.string() + " grew beyond " +
+                               ByteSize(PreferenceStore::kMaxFileBytes) + " while it was read");
         }
-        text.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    std::fclose(file);
+    if (failed)
+        throw StorageError("Cannot read the preference file " + path.string() + ": " + std::strerror(readError));
     return true;
 }
 
@@ -150,8 +154,13 @@ void PreferenceStore::Load() {
     }
     std::map<std::string, Value, std::less<>> loaded;
     for (auto& [key, value] : j.items()) {
-        if (value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX) {
-            loaded.emplace(key, value.get<int>());
+        if (value.is_number_integer()) {
+            // An int beyond range loses only its own key, as a float beyond range does.
+            if (value >= INT32_MIN && value <= INT32_MAX)
+                loaded.emplace(key, value.get<int>());
+            else
+                Log::Warning("The preference '" + key + "' in " + file_.string() + " is beyond the range of an int (" +
+                             value.dump() + "); it is dropped");
         } else if (value.is_number_float()) {
             // A number beyond float range loses only its own key, not the whole file.
             float number = value.get<float>();

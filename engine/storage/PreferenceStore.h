@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,14 +18,17 @@ class Runtime;
 // written at the end of the frame in which they happen (several changes, one write); Save()
 // writes at once. Every write replaces the file atomically. A missing file is an empty store;
 // a file that is not a valid store is moved aside (with a warning) and the store starts empty;
-// a file that exists but cannot be read throws StorageError. While a store is open its folder
-// is locked: a second store on the same folder, in this process or another, throws
-// StorageError, as does a folder that cannot be written.
+// a file that exists but cannot be read (or is not a regular file, or is larger than
+// kMaxFileBytes) throws StorageError. While a store is open its folder is locked: a second
+// store on the same folder, in this process or another, throws StorageError, as does a folder
+// that cannot be written.
 // Values are typed: GetInt of a key that holds a float or a string gives the default.
 class PreferenceStore : public EngineSystem {
 public:
     static constexpr std::string_view kFileName = "prefs.json";
     static constexpr std::string_view kLockFileName = "prefs.lock";
+    // The largest preference file read: far above what the game stores (a few hundred bytes).
+    static constexpr std::uint64_t kMaxFileBytes = 4u << 20;
 
     explicit PreferenceStore(Runtime& runtime);
     ~PreferenceStore() override;
