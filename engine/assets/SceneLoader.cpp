@@ -7,6 +7,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ContentPath.h"
 #include "engine/assets/JsonExcerpt.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectCopier.h"
@@ -150,7 +151,7 @@ void ApplyTransformField(Json::const_iterator it, Transform& t, const ComponentT
     } else if (it.key() == "scale") {
         Vector3 v;
         if (it->is_number())
-            v = Vector3::One() * it->get<float>();
+            v = Vector3::One() * detail::ReadNumber(*it, ctx);
         else
             FieldTraits<Vector3>::Read(*it, v, ctx);
         t.SetLocalScale(v);
@@ -300,8 +301,8 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
         if (const Json* layer = Member(j, "layer"))
             Step(errors, [&] {
                 ctx.SetPlace(objectLabel, "layer");
-                if (layer->is_number_integer() && layer->get<long long>() >= 0 &&
-                    layer->get<long long>() < Layers::kCount)
+                if (layer->is_number_integer() && detail::FitsIn<int>(*layer) && layer->get<int>() >= 0 &&
+                    layer->get<int>() < Layers::kCount)
                     o.SetLayer(layer->get<int>());
                 else if (const int named = LayerNamed(*layer); named >= 0)
                     o.SetLayer(named);
@@ -434,8 +435,8 @@ SceneObject& PrefabLibrary::Get(const std::string& path) {
     auto found = prefabs_.find(path);
     if (found != prefabs_.end()) return found->second->Root(0);
     if (loading_.count(path)) throw ContentError(path + ": the prefab places itself (a prefab cycle)");
-    if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/'))
-        throw ContentError(path + ": prefab paths are relative to the content folder");
+    if (std::string problem = ContentPathProblem(runtime_.ContentRoot(), path); !problem.empty())
+        throw ContentError(path + ": " + problem);
     loading_.insert(path);
     struct Done {
         std::set<std::string>& set;
