@@ -29,7 +29,7 @@ BuildList BuildList::Load(const std::filesystem::path& contentRoot) {
         std::string place = label + ": field 'scenes[" + std::to_string(i) + "]': ";
         if (!entry.is_string()) throw ContentError(place + "expected a scene path");
         std::string path = entry.get<std::string>();
-        if (std::string problem = ContentPathProblem(contentRoot, path); !problem.empty())
+        if (std::string problem = ContentPathProblem(path); !problem.empty())
             throw ContentError(place + "'" + path + "': " + problem);
         if (!std::filesystem::is_regular_file(contentRoot / path)) throw ContentError(place + "no such file '" + path + "'");
         scenes.push_back(std::move(path));
