@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "ExitCode.h"
+#include "TrackCheck.h"
 
 #include <cstdio>
 #include <exception>
@@ -51,6 +52,8 @@ void CheckFile(engine::Runtime& runtime, const std::string& path, bool isPrefab,
         engine::Scene scene(path, -1);
         nlohmann::json document = engine::SceneLoader::ParseFile(runtime.ContentRoot() / path, path);
         found = engine::SceneLoader::Check(scene, document, path, prefabs);
+        // A level that builds must also be one the runner can run to its end.
+        if (!isPrefab && found.empty()) found = CheckTrack(scene, path);
     });
     // A prefab that builds cleanly still has to load as one (a single root, no cycle).
     if (isPrefab && found.empty()) Collect(found, path, [&] { prefabs.Get(path); });
