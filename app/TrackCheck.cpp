@@ -108,7 +108,7 @@ std::vector<std::string> CheckTrack(const engine::Scene& scene, const std::strin
     if (!std::isfinite(finish)) return {};
 
     std::vector<std::string> errors;
-    const std::string runnerPlace = file + ": " + Describe(runner->Owner()) + "'";
+    const std::string runnerPlace = file + ": " + Describe(runner->Owner());
     const Box* last = nullptr;
     if (auto [from, to] = FirstHole(surface, start.z, finish, last); from < finish) {
         if (!last)
