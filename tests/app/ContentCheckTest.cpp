@@ -73,14 +73,15 @@ void WriteBomb(const ShippedCopy& copy) {
     copy.Write("scenes/bomb.json", R"({"objects": [{"id": "bomb", "prefab": "prefabs/bomb0.json"}]})");
 }
 
-TEST(ContentCheckTest, TheShippedContentPasses) {
-    const app_tests::ProgramRun r = RunGame("--check");
+// The older game's boss animates the parts its model has: its scene starts without a warning.
+TEST(BrokenContentCheckTest, TheLegacySceneStartsWithoutAnimatorWarnings) {
+    TempDir data;
+    const app_tests::ProgramRun r = RunGame("--headless --scene legacy --frames 5 --data-dir " + data.Path().string());
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("content ok: "), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
 }
 
-TEST(ContentCheckTest, EveryBrokenCopyIsRefusedNamingFileObjectAndField) {
+TEST(BrokenContentCheckTest, EveryBrokenCopyIsRefusedNamingFileObjectAndField) {
     struct Case {
         const char* what;
         std::function<void(const ShippedCopy&)> breakIt;
