@@ -96,7 +96,7 @@ std::vector<std::string> CheckTrack(const engine::Scene& scene, const std::strin
     for (const engine::BoxCollider* collider : colliders) {
         const Box b = BoundsOf(*collider);
         const bool inLane = b.min.x <= start.x && start.x <= b.max.x;
-        if (collider->IsTrigger() && collider->Owner().CompareTag("Finish") && b.max.z > start.z)
+        if (collider->IsTrigger() && collider->Owner().CompareTag("Finish") && inLane && b.max.z > start.z)
             finish = std::min(finish, b.min.z);
         else if (collider->IsTrigger() && collider->Owner().CompareTag("Ground") && inLane &&
                  b.max.y >= start.y - kGroundReach && b.min.y <= start.y + kGroundReach)
@@ -105,10 +105,11 @@ std::vector<std::string> CheckTrack(const engine::Scene& scene, const std::strin
                  b.max.y <= start.y + kSurfaceAboveFeet)
             surface.push_back(b);
     }
-    if (!std::isfinite(finish)) return {};
+    const std::string runnerPlace = file + ": " + Describe(runner->Owner());
+    if (!std::isfinite(finish))
+        return {runnerPlace + ": field 'transform.position': no finish line (a \"Finish\" trigger) ahead of the runner on its lane"};
 
     std::vector<std::string> errors;
-    const std::string runnerPlace = file + ": " + Describe(runner->Owner());
     const Box* last = nullptr;
     if (auto [from, to] = FirstHole(surface, start.z, finish, last); from < finish) {
         if (!last)
