@@ -1,8 +1,10 @@
 #include "ContentCheck.h"
 
 #include "ExitCode.h"
+#include "TrackCheck.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <set>
 
@@ -10,9 +12,11 @@
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
@@ -51,18 +55,18 @@ void CheckFile(engine::Runtime& runtime, const std::string& path, bool isPrefab,
         engine::Scene scene(path, -1);
         nlohmann::json document = engine::SceneLoader::ParseFile(runtime.ContentRoot() / path, path);
         found = engine::SceneLoader::Check(scene, document, path, prefabs);
+        // A level that builds must also be one the runner can run to its end.
+        if (!isPrefab && found.empty()) found = CheckTrack(scene, path);
     });
     // A prefab that builds cleanly still has to load as one (a single root, no cycle).
     if (isPrefab && found.empty()) Collect(found, path, [&] { prefabs.Get(path); });
     errors.insert(errors.end(), found.begin(), found.end());
 }
 
-}  // namespace
-
-ContentCheckResult CheckContent(const fs::path& contentFolder) {
-    ContentCheckResult result;
-    std::vector<std::string>& errors = result.errors;
-    engine::Runtime runtime;
+// Reads the physics settings, the sound effects, the build list and every scene and prefab
+// file, as loading would; the build list's scenes join `scenes`.
+void CheckFiles(engine::Runtime& runtime, const fs::path& contentFolder, std::set<std::string>& scenes,
+                const std::set<std::string>& prefabs, std::vector<std::string>& errors) {
     // Given the folder, the runtime reads the physics settings, which name the layers that
     // scenes refer to; a broken file is one more error and the check goes on.
     Collect(errors, "physics.json", [&] {
@@ -70,20 +74,123 @@ ContentCheckResult CheckContent(const fs::path& contentFolder) {
         runtime.GetSystem<engine::PhysicsWorld>();
     });
     Collect(errors, "sounds", [&] { runtime.GetSystem<engine::Audio>(); });
-
-    std::set<std::string> scenes = JsonFilesUnder(contentFolder, "scenes");
     Collect(errors, "build.json", [&] {
         engine::SceneManager& manager = runtime.Scenes();
         manager.LoadBuildList();
         for (int i = 0; i < manager.SceneCountInBuildSettings(); ++i) scenes.insert(manager.ScenePathByBuildIndex(i));
     });
     for (const std::string& path : scenes) CheckFile(runtime, path, false, errors);
-    const std::set<std::string> prefabs = JsonFilesUnder(contentFolder, "prefabs");
     for (const std::string& path : prefabs) CheckFile(runtime, path, true, errors);
+}
+
+// A new private folder for the woken game's record and analytics, removed with its contents.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "element-run-check-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// An error logged while `file` was woken, as a content error: the log line's context
+// ("Saw#12:ObstacleSaw") gives the object and the component, which stands for the field.
+std::string WakeError(const std::string& file, const engine::LogEntry& entry) {
+    if (entry.context.empty()) return file + ": when woken: " + entry.message;
+    const std::string& context = entry.context;
+    const size_t hash = context.rfind('#');
+    const size_t colon = context.find(':', hash == std::string::npos ? 0 : hash);
+    std::string place = file + ": object '" + context.substr(0, hash) + "'";
+    if (colon != std::string::npos) place += ": field '" + context.substr(colon + 1) + "'";
+    return place + ": " + entry.message;
+}
+
+// Runs `wake` (which places one file's objects) and two frames, so that its components wake,
+// start and run once, then `clear` (which removes them again); every error logged meanwhile is
+// one of the file's problems.
+template <class Wake, class Clear>
+void WakeFile(engine::Runtime& runtime, const std::string& file, std::vector<std::string>& errors, Wake&& wake,
+              Clear&& clear) {
+    engine::LogCapture capture;
+    Collect(errors, file, [&] {
+        wake();
+        for (int frame = 0; frame < 2; ++frame) runtime.Frame(1.0f / 60);
+        clear();
+    });
+    for (const engine::LogEntry& entry : capture.Entries())
+        if (entry.level == engine::LogLevel::Error) errors.push_back(WakeError(file, entry));
+}
+
+// Wakes the main scene, then every other scene beside it and every prefab placed in it, in a
+// runtime of its own with a scratch data folder: what components verify when they wake (in
+// Awake, Start or their first frame) is found as play would find it.
+void WakeAll(const fs::path& contentFolder, const std::set<std::string>& scenes, const std::set<std::string>& prefabs,
+             std::vector<std::string>& errors) {
+    ScratchFolder data;
+    if (data.Path().empty()) {
+        errors.push_back("--check: cannot create a scratch data folder to wake the scenes in");
+        return;
+    }
+    engine::LogCapture quiet;  // what the waking runtime logs outside the files' own wakes
+    engine::Runtime runtime;
+    runtime.SetDataDirectory(data.Path());
+    runtime.SetContentRoot(contentFolder);
+    engine::SceneManager& manager = runtime.Scenes();
+    manager.LoadBuildList();
+    const std::string main = manager.ScenePathByBuildIndex(0);
+    WakeFile(runtime, main, errors, [&] { manager.LoadSceneNow(0); }, [] {});
+    for (const std::string& path : scenes) {
+        if (path == main) continue;
+        WakeFile(
+            runtime, path, errors, [&] { manager.LoadSceneNow(path, engine::LoadSceneMode::Additive); },
+            [&] {
+                // Every scene but the main one goes, with what the game loaded meanwhile.
+                while (manager.SceneCount() > 1) {
+                    manager.UnloadSceneAsync(manager.GetSceneAt(manager.SceneCount() - 1));
+                    runtime.Frame(1.0f / 60);
+                }
+            });
+    }
+    engine::PrefabLibrary& library = runtime.GetSystem<engine::PrefabLibrary>();
+    for (const std::string& path : prefabs) {
+        engine::SceneObject* placed = nullptr;
+        WakeFile(
+            runtime, path, errors, [&] { placed = engine::Instantiate(library.Get(path)); },
+            [&] {
+                if (placed) engine::Destroy(placed);
+                runtime.Frame(1.0f / 60);
+            });
+    }
+}
+
+}  // namespace
+
+ContentCheckResult CheckContent(const fs::path& contentFolder) {
+    ContentCheckResult result;
+    std::vector<std::string>& errors = result.errors;
+    std::set<std::string> scenes = JsonFilesUnder(contentFolder, "scenes");
+    const std::set<std::string> prefabs = JsonFilesUnder(contentFolder, "prefabs");
+    {
+        engine::Runtime runtime;
+        CheckFiles(runtime, contentFolder, scenes, prefabs, errors);
+    }
+    // Content that builds is woken too; content that does not would only fail again.
+    if (errors.empty()) WakeAll(contentFolder, scenes, prefabs, errors);
     result.scenes = scenes.size();
     result.prefabs = prefabs.size();
     return result;
 }
+
+
 
 int RunContentCheck(const fs::path& contentFolder) {
     const ContentCheckResult result = CheckContent(contentFolder);

@@ -241,6 +241,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "content error: %s\n", e.what());
         return kExitContentError;
     }
+    // A level that cannot be loaded in play ends the run as a broken one at start-up does,
+    // instead of leaving the game behind the fader.
+    runtime.Scenes().LoadFailed.Subscribe([](const std::string& error) { throw engine::ContentError(error); });
 
     engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
     if (recorder) input.SetRecorder(recorder.get());

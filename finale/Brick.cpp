@@ -12,7 +12,10 @@ namespace {
 constexpr float kKnockImpulse = 20;  // along world +z
 }
 
-void Brick::OnValidate() { rb = Owner().GetComponent<engine::RigidBody>(); }
+// A body set in the scene is kept; otherwise it is the one on the brick's own object.
+void Brick::OnValidate() {
+    if (!rb) rb = Owner().GetComponent<engine::RigidBody>();
+}
 
 void Brick::OnTriggerEnter(engine::Collider& other) {
     if (!other.Owner().CompareTag("Boss") || !rb) return;

@@ -11,7 +11,7 @@ class RigidBody;
 // it is set free and knocked straight down the track, whichever way it faces.
 class Brick : public engine::Component {
 public:
-    engine::Ref<engine::RigidBody> rb;  // this brick's body, taken from its own object at load
+    engine::Ref<engine::RigidBody> rb;  // this brick's body; none set: the one on its own object, at load
 
     ENGINE_FIELDS(Brick, rb)
 

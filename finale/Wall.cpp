@@ -19,9 +19,11 @@ constexpr float kExplosionImpulse = 10;
 constexpr float kExplosionRadius = 2;
 }  // namespace
 
-// On waking the wall and its active children are marked active, so the engine's search skips
-// exactly the switched-off children and what lies under them.
+// Bricks listed in the scene are kept as listed. Otherwise they are found on waking, when the
+// wall and its active children are marked active, so the engine's search skips exactly the
+// switched-off children and what lies under them.
 void Wall::Awake() {
+    if (!bricks.empty()) return;
     std::vector<engine::RigidBody*> found;
     Owner().GetComponentsInChildren(found);
     bricks.assign(found.begin(), found.end());

@@ -24,7 +24,7 @@ public:
     float maxZ = 477;                                 // local z at total power 1
     engine::Ref<engine::ParticleSystem> wallFx;       // the impact effect
     engine::Ref<engine::ParticleSystem> windLines;    // the wall's wind, switched off when the bricks fly
-    std::vector<engine::Ref<engine::RigidBody>> bricks;  // every body on the wall and its active children, when it wakes
+    std::vector<engine::Ref<engine::RigidBody>> bricks;  // as listed; none listed: every body on the wall and its active children
     engine::Ref<engine::Transform> textWall;          // the label that shrinks away on impact
 
     ENGINE_FIELDS(Wall, minZ, maxZ, wallFx, windLines, bricks, textWall)

@@ -54,6 +54,7 @@ void Player::OnValidate() {
 void Player::Awake() {
     CreateProgressbarsDictionary(progressBars);
     startBarsRotation = progressBarTransform->Rotation();
+    startHeight = GetTransform().Position().y;
 }
 
 void Player::CreateProgressbarsDictionary(const std::vector<PowerProgress>& bars) {
@@ -71,7 +72,16 @@ void Player::OnDestroy() {
     if (game) game->StartRun.Unsubscribe(this, &Player::StartRun);
 }
 
-void Player::Update() { SetBarsRotation(); }
+void Player::Update() {
+    SetBarsRotation();
+    EndIfFallenOff();
+}
+
+// Off the track nothing else would end the run: the level is lost, once.
+void Player::EndIfFallenOff() {
+    if (GetTransform().Position().y >= startHeight - kFallOutDepth) return;
+    if (game && !game->GameOver()) game->LevelEnd(false);
+}
 
 void Player::SetBarsRotation() {
     if (progressBarTransform) progressBarTransform->SetRotation(startBarsRotation);

@@ -27,7 +27,8 @@ class RagdollHandler;
 // strength would drop below zero the other power takes the lead with the remainder. Only the
 // leading power's bar is filled; the title names the power only while the strength is full.
 // An obstacle kills the runner (the level is lost and the body falls as a ragdoll); the finish
-// line glides it to the finish point and hands its strength to the finale.
+// line glides it to the finish point and hands its strength to the finale. A runner that falls
+// off the track (kFallOutDepth below where it started) loses the level too.
 class Player : public engine::Component {
 public:
     // One bar: the power it shows and its fill image (length = strength, colour = the power's).
@@ -49,6 +50,7 @@ public:
 
     static constexpr const char* PowerTitle = " BREATHING";
     static constexpr const char* NoPowerTitle = "NO TECHNIQUE";
+    static constexpr float kFallOutDepth = 10;  // units below its starting height
 
     ENGINE_FIELDS(Player, animator, fxController, ragdoll, playerMovement, powerupScore, portalScore,
                   moveToFinishDuration, progressBarTransform, progressBars, powerNameText)
@@ -69,6 +71,7 @@ private:
     void SetBarsRotation();
     void StartRun();
     void Die();
+    void EndIfFallenOff();
     void Finish(engine::Vector3 finishPosition);
     void Powerup(PowerType powerType, engine::SceneObject& pickupObject);
     void Portal(PowerType powerType);
@@ -79,6 +82,7 @@ private:
     PowerType currentPower = PowerType::Fire;  // the power in the lead
     float currentPowerValue = 0.0f;            // its strength, 0..1
     engine::Quaternion startBarsRotation;      // world rotation of the bar holder when created
+    float startHeight = 0;                     // world y when created
     engine::Ref<GameC> game;                   // whose StartRun list this runner joined
 };
 

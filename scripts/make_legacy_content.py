@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the older game's content: content/prefabs/legacy_runner.json and content/scenes/legacy.json.
+"""Writes the older game's content: content/prefabs/legacy_runner.json, content/scenes/legacy.json
+and the boss's animations (content/animations/legacy_boss.json and its clips).
 
 The older runner wears the current runner's body (content/prefabs/runner.json) on the ragdoll
 bones of tests/fixtures/ragdoll_rig.json, under a rigid body that PlayerMovementOld drives. The
@@ -390,6 +391,31 @@ def legacy_scene():
             "objects": world() + hud()}
 
 
+def boss_controller():
+    """The older boss idles, punches on its Attack trigger and floats once knocked away."""
+    return {"parameters": [{"name": "Attack", "type": "trigger"}],
+            "defaultState": "Idle",
+            "states": [{"name": "Idle", "clip": "animations/clips/legacy_boss_idle.json"},
+                       {"name": "Attack", "clip": "animations/clips/legacy_boss_attack.json"},
+                       {"name": "Floating", "clip": "animations/clips/legacy_boss_floating.json"}],
+            "transitions": [{"from": "Idle", "to": "Attack", "duration": 0.1, "conditions": [{"parameter": "Attack"}]}]}
+
+
+def boss_idle_clip():
+    """Breathing: the model's Body (the only part it moves, see boss()) bobs and swells a little."""
+    return {"length": 2.4, "loop": True, "tracks": [
+        {"path": "Body", "position": [[0, 0, 0, 0], [1.2, 0, -0.08, 0], [2.4, 0, 0, 0]],
+         "rotation": [[0, 0, 0, -2], [1.2, 0, 0, 2], [2.4, 0, 0, -2]],
+         "scale": [[0, 1, 1, 1], [1.2, 1.03, 0.97, 1.03], [2.4, 1, 1, 1]]}]}
+
+
+def boss_floating_clip():
+    """Knocked away: the Body rises and tumbles slowly about its upright axis."""
+    return {"length": 2.0, "loop": True, "tracks": [
+        {"path": "Body", "position": [[0, 0, 0.7, 0], [1.0, 0, 1.0, 0], [2.0, 0, 0.7, 0]],
+         "rotation": [[0, 0, 0, 8], [0.5, -90, 0, 0], [1.0, -180, 0, -8], [1.5, -270, 0, 0], [2.0, -360, 0, 8]]}]}
+
+
 def write(path, data):
     path.write_text(json.dumps(data, indent=1) + "\n")
 
@@ -398,3 +424,6 @@ if __name__ == "__main__":
     write(CONTENT / "prefabs" / "legacy_runner.json", runner_prefab())
     write(CONTENT / "prefabs" / "legacy_coin_feedback.json", feedback_prefab())
     write(CONTENT / "scenes" / "legacy.json", legacy_scene())
+    write(CONTENT / "animations" / "legacy_boss.json", boss_controller())
+    write(CONTENT / "animations" / "clips" / "legacy_boss_idle.json", boss_idle_clip())
+    write(CONTENT / "animations" / "clips" / "legacy_boss_floating.json", boss_floating_clip())

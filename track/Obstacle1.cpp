@@ -9,6 +9,11 @@ using engine::RotateMode;
 
 ENGINE_REGISTER_COMPONENT(Obstacle1);
 
+void Obstacle1::OnValidate() {
+    RequireSet(rotationTransform, "Obstacle1.rotationTransform");
+    if (movable) RequireSet(endPoint, "Obstacle1.endPoint");
+}
+
 void Obstacle1::StartMoveAlways() {
     if (!RequireTransform(*this, rotationTransform, "rotationTransform")) return;
     engine::Tweens::Rotate(*rotationTransform, {0, 360, 0}, rotateTime, RotateMode::FastBeyond360)

@@ -15,6 +15,8 @@ public:
 
     ENGINE_FIELDS_EXTEND(Obstacle1, Obstacle, rotationTransform, rotateTime, endPoint, moveTime)
 
+    // The spinning part must be set, and the end marker of a movable obstacle.
+    void OnValidate() override;
     void StartMove() override;
     void StartMoveAlways() override;
 };

@@ -5,6 +5,10 @@
 
 ENGINE_REGISTER_COMPONENT(Obstacle2);
 
+void Obstacle2::OnValidate() {
+    if (movable) RequireSet(rotationTransform, "Obstacle2.rotationTransform");
+}
+
 void Obstacle2::StartMove() {
     if (!RequireTransform(*this, rotationTransform, "rotationTransform")) return;
     rotationTransform->SetLocalEulerAngles({0, 0, maxAngle});

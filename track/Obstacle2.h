@@ -14,5 +14,7 @@ public:
 
     ENGINE_FIELDS_EXTEND(Obstacle2, Obstacle, rotationTransform, maxAngle, animationTime)
 
+    // A movable pendulum's swinging part must be set.
+    void OnValidate() override;
     void StartMove() override;
 };

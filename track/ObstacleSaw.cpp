@@ -8,6 +8,13 @@ using engine::LoopType;
 
 ENGINE_REGISTER_COMPONENT(ObstacleSaw);
 
+void ObstacleSaw::OnValidate() {
+    RequireSet(rotateTransform, "ObstacleSaw.rotateTransform");
+    if (!movable) return;
+    RequireSet(moveTransform, "ObstacleSaw.moveTransform");
+    RequireSet(endPosition, "ObstacleSaw.endPosition");
+}
+
 void ObstacleSaw::StartMoveAlways() {
     if (!RequireTransform(*this, rotateTransform, "rotateTransform")) return;
     engine::Tweens::RotateLocal(*rotateTransform, {0, 0, 360}, rotateTime, engine::RotateMode::FastBeyond360)

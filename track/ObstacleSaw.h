@@ -16,6 +16,8 @@ public:
 
     ENGINE_FIELDS_EXTEND(ObstacleSaw, Obstacle, rotateTransform, rotateTime, moveTransform, endPosition, moveTime)
 
+    // The blade must be set, and the carrier and marker of a movable saw.
+    void OnValidate() override;
     void StartMove() override;
     void StartMoveAlways() override;
 };

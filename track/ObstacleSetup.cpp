@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 
 bool RequireTransform(const engine::Component& obstacle, const engine::Ref<engine::Transform>& transform,
@@ -11,4 +12,8 @@ bool RequireTransform(const engine::Component& obstacle, const engine::Ref<engin
                            std::string(field) + " is not set",
                        &obstacle);
     return false;
+}
+
+void RequireSet(const engine::Ref<engine::Transform>& transform, const char* field) {
+    if (!transform) throw engine::InvalidFieldError(field, "is not set");
 }

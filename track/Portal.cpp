@@ -1,5 +1,6 @@
 #include "track/Portal.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
@@ -9,6 +10,10 @@ ENGINE_REGISTER_COMPONENT(Portal);
 
 namespace {
 constexpr float kShrinkSeconds = 0.2f;
+}
+
+void Portal::OnValidate() {
+    if (!scaleTransform) throw engine::InvalidFieldError("Portal.scaleTransform", "is not set");
 }
 
 void Portal::OnTriggerEnter(engine::Collider& other) {

@@ -21,6 +21,8 @@ public:
     void Disable() { disabled = true; }
     bool Disabled() const { return disabled; }
 
+    // The part that shrinks away must be set.
+    void OnValidate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/JsonExcerpt.h"
+#include "engine/assets/JsonNumber.h"
 
 namespace engine {
 namespace {
@@ -16,7 +17,7 @@ std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Mak
     if (!j.is_array() || j.empty()) Fail(where, "expected a non-empty array of [time, x, y, z] keys");
     std::vector<Key> keys;
     for (const auto& key : j) {
-        if (!key.is_array() || key.size() != 4 || !std::all_of(key.begin(), key.end(), [](const auto& v) { return v.is_number(); }))
+        if (!key.is_array() || key.size() != 4 || !std::all_of(key.begin(), key.end(), [](const auto& v) { return FitsFloat(v); }))
             Fail(where, "expected a key [time, x, y, z], got " + JsonExcerpt(key));
         float time = key[0].get<float>();
         if (!std::isfinite(time) || time < 0) Fail(where, "key times must be finite and not negative");
@@ -47,7 +48,7 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, const std::string& l
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "length") {
-            if (!it->is_number() || it->get<float>() <= 0) Fail(label + ": field 'length'", "expected a positive number");
+            if (!FitsFloat(*it) || it->get<float>() <= 0) Fail(label + ": field 'length'", "expected a positive number");
             clip.length_ = it->get<float>();
             hasLength = true;
         } else if (key == "loop") {
@@ -82,7 +83,7 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, const std::string& l
             for (size_t i = 0; i < it->size(); ++i) {
                 const auto& e = (*it)[i];
                 const std::string where = label + ": event " + std::to_string(i);
-                if (!e.is_object() || e.size() != 2 || !e.contains("time") || !e["time"].is_number() ||
+                if (!e.is_object() || e.size() != 2 || !e.contains("time") || !FitsFloat(e["time"]) ||
                     !e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty())
                     Fail(where, "expected {\"time\": seconds, \"function\": \"MethodName\"}, got " + JsonExcerpt(e));
                 const float time = e["time"].get<float>();

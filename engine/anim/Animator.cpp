@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -10,10 +11,15 @@ namespace engine {
 
 void Animator::Awake() { Setup(); }
 
-// Room for the controller's parameters and paths is made when the animator is loaded, so one
-// that first wakes in play (its object activated then) allocates nothing.
+// Every object the controller animates must be below the animator. Room for the controller's
+// parameters and paths is made when the animator is loaded, so one that first wakes in play
+// (its object activated then) allocates nothing.
 void Animator::OnValidate() {
     if (!controller) return;
+    for (const std::string& path : controller->Paths())
+        if (!path.empty() && !GetTransform().Find(path))
+            throw InvalidFieldError("Animator.controller", controller->Label() + " animates '" + path +
+                                                               "', which is not below this object");
     values_.reserve(controller->Parameters().size());
     targets_.reserve(controller->Paths().size());
     fadeFrom_.reserve(controller->Paths().size());

@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/JsonNumber.h"
 #include "engine/assets/JsonExcerpt.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ std::string String(const Json& j, const std::string& where) {
 
 float Number(const Json& j, const std::string& where) {
     if (!j.is_number()) Fail(where, "expected a number, got " + JsonExcerpt(j));
+    if (!FitsFloat(j)) Fail(where, "the number " + JsonExcerpt(j) + " is beyond the float range");
     return j.get<float>();
 }
 

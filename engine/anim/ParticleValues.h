@@ -54,7 +54,7 @@ template <>
 struct FieldTraits<ParticleRange> {
     static void Read(const Json& j, ParticleRange& v, LoadContext& ctx) {
         if (j.is_number()) {
-            v = ParticleRange(j.get<float>());
+            v = ParticleRange(detail::ReadNumber(j, ctx));
             return;
         }
         auto a = detail::ReadFloats<2>(j, ctx, "a number or a [min, max] range");

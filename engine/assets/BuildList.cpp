@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ContentPath.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ BuildList BuildList::Load(const std::filesystem::path& contentRoot) {
         std::string place = label + ": field 'scenes[" + std::to_string(i) + "]': ";
         if (!entry.is_string()) throw ContentError(place + "expected a scene path");
         std::string path = entry.get<std::string>();
+        if (std::string problem = ContentPathProblem(path); !problem.empty())
+            throw ContentError(place + "'" + path + "': " + problem);
         if (!std::filesystem::is_regular_file(contentRoot / path)) throw ContentError(place + "no such file '" + path + "'");
         scenes.push_back(std::move(path));
     }

@@ -12,7 +12,8 @@ public:
     BuildList() = default;
     explicit BuildList(std::vector<std::string> scenes) : scenes_(std::move(scenes)) {}
 
-    // Reads and checks the build list (every listed file must exist); throws ContentError.
+    // Reads and checks the build list (every listed path is a content path of an existing
+    // file); throws ContentError.
     static BuildList Load(const std::filesystem::path& contentRoot);
 
     int Count() const { return static_cast<int>(scenes_.size()); }

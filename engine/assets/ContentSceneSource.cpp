@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/BuildList.h"
+#include "engine/assets/ContentPath.h"
 #include "engine/assets/PrefabLibrary.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/ContentError.h"
@@ -19,8 +20,9 @@ std::vector<std::string> ContentSceneSource::ReadBuildList() {
 }
 
 void ContentSceneSource::Build(Scene& scene, const std::string& path, const std::string* text) {
-    if (!text && (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')))
-        throw ContentError(path + ": scene paths are relative to the content folder");
+    if (!text)
+        if (std::string problem = ContentPathProblem(path); !problem.empty())
+            throw ContentError(path + ": " + problem);
     nlohmann::json document =
         text ? SceneLoader::ParseText(*text, path) : SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
     SceneLoader::Build(scene, document, path, runtime_.GetSystem<PrefabLibrary>());

@@ -12,6 +12,7 @@
 
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/JsonExcerpt.h"
+#include "engine/assets/JsonNumber.h"
 #include "engine/assets/TweenNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -41,6 +42,7 @@ struct FieldTraits;
 namespace detail {
 inline float ReadNumber(const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number, got " + std::string(j.type_name()));
+    if (!FitsFloat(j)) ctx.Fail("the number " + JsonExcerpt(j) + " is beyond the float range");
     return j.get<float>();
 }
 template <size_t N>
@@ -75,8 +77,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
             if (!detail::FitsIn<T>(j)) ctx.Fail("the number " + JsonExcerpt(j) + " is out of range");
             v = j.get<T>();
         } else {
-            if (!j.is_number()) ctx.Fail("expected a number, got " + std::string(j.type_name()));
-            v = j.get<T>();
+            v = static_cast<T>(detail::ReadNumber(j, ctx));
         }
     }
 };

@@ -7,6 +7,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ContentPath.h"
 #include "engine/assets/JsonExcerpt.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/ObjectCopier.h"
@@ -83,7 +84,46 @@ struct PendingObject {
     std::vector<PendingComponent> components;
     const ComponentType* transformType = nullptr;
     bool overridable = true;  // the prefab was placed, so its overrides have objects to apply to
+    size_t height = 1;        // levels of nesting it brings: a placed prefab's template height
 };
+
+constexpr size_t kNoParent = static_cast<size_t>(-1);
+constexpr size_t kOnPath = static_cast<size_t>(-2);
+
+// The nesting depth of every object (1 for a root) from the index of its parent, in one pass
+// over the objects: each walk up stops at the first object whose depth is known. The objects of
+// a parent cycle get depth 0 (the cycle stays unparented, so those below count from 1).
+std::vector<size_t> NestingDepths(const std::vector<size_t>& parentOf) {
+    std::vector<size_t> depth(parentOf.size(), kNoParent);
+    std::vector<size_t> path;
+    for (size_t start = 0; start < parentOf.size(); ++start) {
+        size_t i = start;
+        while (depth[i] == kNoParent) {
+            depth[i] = kOnPath;
+            path.push_back(i);
+            if (parentOf[i] == kNoParent) break;
+            i = parentOf[i];
+        }
+        size_t above = 0;
+        if (depth[i] == kOnPath && parentOf[i] != kNoParent) {
+            // The walk came back to `i`: from it to the end of the path is a cycle.
+            size_t member;
+            do {
+                member = path.back();
+                path.pop_back();
+                depth[member] = 0;
+            } while (member != i);
+            above = 1;
+        } else if (depth[i] != kOnPath) {
+            above = std::max<size_t>(depth[i], 1);
+        }
+        while (!path.empty()) {
+            depth[path.back()] = ++above;
+            path.pop_back();
+        }
+    }
+    return depth;
+}
 
 // Runs one step of a build. Without an error list a ContentError goes on up and stops the load;
 // with one it is recorded and the step reports failure, so a check can go on past it.
@@ -150,7 +190,7 @@ void ApplyTransformField(Json::const_iterator it, Transform& t, const ComponentT
     } else if (it.key() == "scale") {
         Vector3 v;
         if (it->is_number())
-            v = Vector3::One() * it->get<float>();
+            v = Vector3::One() * detail::ReadNumber(*it, ctx);
         else
             FieldTraits<Vector3>::Read(*it, v, ctx);
         t.SetLocalScale(v);
@@ -230,6 +270,8 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
     const ComponentRegistry& registry = ComponentRegistry::Instance();
     std::vector<PendingObject> pending;
     pending.reserve(objects->size());
+    size_t made = 0;
+    bool tooMany = false;
 
     // 1. Objects and their (default) components.
     for (size_t i = 0; i < objects->size(); ++i) {
@@ -256,13 +298,29 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
             });
         PendingObject p{&j, objectLabel, nullptr, {}};
         const Json* prefab = Member(j, "prefab");
+        // Counted before anything is made, so that prefabs placing each other many times over
+        // are refused before they fill the memory.
+        auto count = [&](size_t objects) {
+            made += objects;
+            if (made > SceneLoader::kMaxObjects) {
+                tooMany = true;
+                ctx.Fail("this file makes more than " + std::to_string(SceneLoader::kMaxObjects) +
+                         " objects (its prefabs' objects included)");
+            }
+        };
         const bool placed = Step(errors, [&] {
             if (prefab) {
                 ctx.SetPlace(objectLabel, "prefab");
-                SceneObject& tpl = ctx.ResolvePrefab(ReadString(*prefab, ctx));
+                const std::string path = ReadString(*prefab, ctx);
+                SceneObject& tpl = ctx.ResolvePrefab(path);
+                const PrefabLibrary::Extent& extent = prefabs.ExtentOf(path);
+                count(extent.objects);
+                p.height = extent.height;
                 RemapTable map;
                 p.object = &CopySubtree(tpl, scene, map);
             } else {
+                ctx.SetPlace(objectLabel, "");
+                count(1);
                 std::string name = objectLabel[0] == '#' ? "Object" : objectLabel;
                 if (const Json* n = Member(j, "name")) {
                     ctx.SetPlace(objectLabel, "name");
@@ -283,6 +341,8 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
                 }
             }
         });
+        // Nothing more is made once the limit is passed; the objects so far are still checked.
+        if (tooMany) break;
         if (!p.object) p.object = scene.CreateObject(objectLabel);
         // A prefab that could not be placed has nothing for its overrides to apply to.
         p.overridable = placed && prefab;
@@ -300,8 +360,8 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
         if (const Json* layer = Member(j, "layer"))
             Step(errors, [&] {
                 ctx.SetPlace(objectLabel, "layer");
-                if (layer->is_number_integer() && layer->get<long long>() >= 0 &&
-                    layer->get<long long>() < Layers::kCount)
+                if (layer->is_number_integer() && detail::FitsIn<int>(*layer) && layer->get<int>() >= 0 &&
+                    layer->get<int>() < Layers::kCount)
                     o.SetLayer(layer->get<int>());
                 else if (const int named = LayerNamed(*layer); named >= 0)
                     o.SetLayer(named);
@@ -336,16 +396,36 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
         pending.push_back(std::move(p));
     }
 
-    // 2. Parents, in file order so children keep the order they are written in.
-    for (PendingObject& p : pending) {
-        const Json* parent = Member(*p.json, "parent");
+    // 2. Parents, in file order so children keep the order they are written in. Cycles and
+    // nesting beyond the limit are found first, in one pass, so that no deep or cyclic
+    // hierarchy is ever made (or walked).
+    std::unordered_map<const SceneObject*, size_t> indexOf;
+    for (size_t i = 0; i < pending.size(); ++i) indexOf.emplace(pending[i].object, i);
+    std::vector<size_t> parentOf(pending.size(), kNoParent);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const Json* parent = Member(*pending[i].json, "parent");
         if (!parent || parent->is_null()) continue;
         Step(errors, [&] {
+            ctx.SetPlace(pending[i].label, "parent");
+            parentOf[i] = indexOf.at(&ctx.ResolveObject(ReadString(*parent, ctx)));
+        });
+    }
+    const std::vector<size_t> depth = NestingDepths(parentOf);
+    auto nesting = [&](size_t i) { return std::max<size_t>(depth[i], 1) + pending[i].height - 1; };
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (parentOf[i] == kNoParent) continue;
+        PendingObject& p = pending[i];
+        Step(errors, [&] {
             ctx.SetPlace(p.label, "parent");
-            SceneObject& target = ctx.ResolveObject(ReadString(*parent, ctx));
-            if (target.GetTransform().IsChildOf(p.object->GetTransform()))
-                ctx.Fail("parent cycle: '" + ReadString(*parent, ctx) + "' is this object or one of its children");
-            p.object->GetTransform().SetParent(&target.GetTransform(), false);
+            const std::string& parentLabel = pending[parentOf[i]].label;
+            if (depth[i] == 0) ctx.Fail("parent cycle: '" + parentLabel + "' is this object or one of its children");
+            // Named once, where the limit is crossed; what lies deeper is left unparented.
+            if (nesting(i) > SceneLoader::kMaxNestingDepth) {
+                if (nesting(parentOf[i]) > SceneLoader::kMaxNestingDepth) return;
+                ctx.Fail("objects nest " + std::to_string(nesting(i)) + " deep here; the limit is " +
+                         std::to_string(SceneLoader::kMaxNestingDepth));
+            }
+            p.object->GetTransform().SetParent(&pending[parentOf[i]].object->GetTransform(), false);
         });
     }
 
@@ -430,12 +510,29 @@ std::vector<std::string> SceneLoader::Check(Scene& scene, const Json& document, 
 PrefabLibrary::PrefabLibrary(Runtime& runtime) : runtime_(runtime) {}
 PrefabLibrary::~PrefabLibrary() = default;
 
+namespace {
+// Counted without recursion: a template is at most kMaxNestingDepth deep, but cheap either way.
+PrefabLibrary::Extent Measure(const SceneObject& root) {
+    PrefabLibrary::Extent extent;
+    std::vector<std::pair<const Transform*, size_t>> stack{{&root.GetTransform(), 1}};
+    while (!stack.empty()) {
+        auto [t, level] = stack.back();
+        stack.pop_back();
+        ++extent.objects;
+        extent.height = std::max(extent.height, level);
+        for (size_t i = 0; i < t->ChildCount(); ++i) stack.emplace_back(&t->Child(i), level + 1);
+    }
+    return extent;
+}
+}  // namespace
+
 SceneObject& PrefabLibrary::Get(const std::string& path) {
     auto found = prefabs_.find(path);
-    if (found != prefabs_.end()) return found->second->Root(0);
+    if (found != prefabs_.end()) return found->second.holder->Root(0);
+    if (auto failed = failed_.find(path); failed != failed_.end()) throw ContentError(failed->second);
     if (loading_.count(path)) throw ContentError(path + ": the prefab places itself (a prefab cycle)");
-    if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/'))
-        throw ContentError(path + ": prefab paths are relative to the content folder");
+    if (std::string problem = ContentPathProblem(path); !problem.empty())
+        throw ContentError(path + ": " + problem);
     loading_.insert(path);
     struct Done {
         std::set<std::string>& set;
@@ -444,12 +541,19 @@ SceneObject& PrefabLibrary::Get(const std::string& path) {
     } done{loading_, path};
     auto holder = std::make_unique<Scene>(path, -1);
     holder->template_ = true;
-    Json document = SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
-    std::vector<SceneObject*> roots = SceneLoader::Build(*holder, document, path, *this);
-    if (roots.size() != 1) throw ContentError(path + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));
-    SceneObject& root = *roots[0];
-    prefabs_[path] = std::move(holder);
-    return root;
+    try {
+        Json document = SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
+        std::vector<SceneObject*> roots = SceneLoader::Build(*holder, document, path, *this);
+        if (roots.size() != 1)
+            throw ContentError(path + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));
+        SceneObject& root = *roots[0];
+        prefabs_[path] = Template{std::move(holder), Measure(root)};
+        return root;
+    } catch (const ContentError& e) {
+        // Content does not change under a runtime: every later placement fails the same way.
+        failed_.emplace(path, e.what());
+        throw;
+    }
 }
 
 }  // namespace engine

@@ -15,6 +15,11 @@ class PrefabLibrary;
 // Reads scene and prefab files (see content/README.md for the format).
 class SceneLoader {
 public:
+    // Bounds on what one scene or prefab file may make: levels of nesting (a root is level 1,
+    // placed prefabs' own levels included), and objects (each placed prefab's counted).
+    static constexpr size_t kMaxNestingDepth = 256;
+    static constexpr size_t kMaxObjects = 100000;
+
     // Parses a content file; `label` (its path in the content folder) names it in errors.
     static nlohmann::json ParseFile(const std::filesystem::path& file, const std::string& label);
     static nlohmann::json ParseText(std::string_view text, const std::string& label);

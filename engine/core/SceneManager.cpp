@@ -193,6 +193,7 @@ void SceneManager::ApplyCompleted() {
         } catch (const ContentError& e) {
             Log::Error(std::string("Load failed: ") + e.what());
             Complete(*op.operation, e.what(), 0);
+            LoadFailed.Raise(e.what());
         }
     }
 }

@@ -78,6 +78,9 @@ public:
 
     Event<Scene&> SceneLoaded;
     Event<Scene&> SceneUnloaded;
+    // A queued load whose content is broken, with the content error's message (file, object and
+    // field), raised after its operation completed with that error.
+    Event<const std::string&> LoadFailed;
 
     // Objects kept across single-mode loads live here.
     Scene& Survivors() { return *survivors_; }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonNumber.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Runtime.h"
 
@@ -42,15 +43,16 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, Layers&
             fail(it.key(), "unknown field");
     if (doc.contains("gravity")) {
         const auto& g = doc["gravity"];
-        if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number())
-            fail("gravity", "expected [x, y, z]");
+        if (!g.is_array() || g.size() != 3 || !FitsFloat(g[0]) || !FitsFloat(g[1]) || !FitsFloat(g[2]))
+            fail("gravity", "expected [x, y, z] with numbers within the float range");
         settings.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
     }
     if (doc.contains("layers")) {
         const auto& named = doc["layers"];
         if (!named.is_object()) fail("layers", "expected {\"Name\": index, ...}");
         for (auto it = named.begin(); it != named.end(); ++it) {
-            if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() >= Layers::kCount)
+            if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() >= Layers::kCount ||
+                (it->is_number_unsigned() && it->get<unsigned long long>() >= Layers::kCount))
                 fail("layers." + it.key(), "expected a layer index from 1 to " + std::to_string(Layers::kCount - 1));
             layers.SetName(it->get<int>(), it.key());
         }

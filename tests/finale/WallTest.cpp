@@ -259,3 +259,26 @@ TEST_F(FinishAreaTest, ABossFlightFromItsStartLightsTheTrackAndBreaksTheWholeWal
         }
     }
 }
+
+namespace {
+
+// A wall whose scene lists its bricks: only "High" of its two active bodies.
+class ListedBricksTest : public testing_support::HeadlessFixture {};
+
+}  // namespace
+
+// So is a brick's body set in the scene (here the body of its parent, not its own).
+TEST_F(ListedBricksTest, BricksListedInTheSceneAreKeptAsListed) {
+    LoadScene(R"({"objects": [
+      {"id": "wall", "name": "Wall", "components": [{"type": "Wall", "bricks": ["high"]}]},
+      {"id": "near", "name": "Near", "parent": "wall", "components": [{"type": "RigidBody", "isKinematic": true}]},
+      {"id": "high", "name": "High", "parent": "wall", "components": [{"type": "RigidBody", "isKinematic": true}]},
+      {"id": "chip", "name": "Chip", "parent": "high", "components": [{"type": "RigidBody"}, {"type": "Brick", "rb": "high"}]}
+    ]})", "level.json");
+    Step();
+    Wall* wall = FindComponent<Wall>("Wall");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->bricks.size(), 1u);
+    EXPECT_EQ(wall->bricks[0]->Owner().Name(), "High");
+    EXPECT_EQ(FindComponent<Brick>("Chip")->rb->Owner().Name(), "High");
+}

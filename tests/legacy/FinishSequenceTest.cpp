@@ -15,9 +15,10 @@ using engine::Color;
 namespace {
 
 // Three platforms at z 10, 20 and 30 (ramps from z 10 to 30: resting red to blue, active black to
-// white), one at z 40 beyond the ramps, one with a single material, and the boss's animator.
+// white), one at z 40 beyond the ramps, one with a single material, and the boss's animator with the Body it moves.
 const char* kPlatforms = R"({"objects": [
   {"id": "boss", "name": "Boss", "components": [{"type": "Animator", "controller": "animations/legacy_boss.json"}]},
+  {"id": "bossBody", "name": "Body", "parent": "boss"},
   {"id": "manager", "name": "GameManager", "components": [{"type": "GameManager", "boros": "boss",
     "meshRenderer": ["p10", "p20", "p30", "p40"], "startPosZ": 10, "endPosZ": 30,
     "platformGradient": {"colors": [["#FF0000", 0], ["#0000FF", 1]]},
@@ -89,6 +90,7 @@ const char* kAttack = R"({"objects": [
   {"id": "model", "name": "Model", "components": [{"type": "PlayerAttack", "fadeIn": "flash", "boss": "boss", "punchFx": "sparks"}]},
   {"id": "boss", "name": "Boss", "transform": {"position": [0, 0, 10]}, "components": [
     {"type": "Animator", "controller": "animations/legacy_boss.json"}, {"type": "Boss", "anim": "boss"}]},
+  {"id": "bossBody", "name": "Body", "parent": "boss"},
   {"id": "sparks", "name": "Sparks", "parent": "model",
    "components": [{"type": "ParticleSystem", "playOnAwake": true, "looping": true}]}]})";
 
