@@ -237,17 +237,19 @@ void Bot::Steer(float dt) {
     }
     aim = DelayedAim(aim);
 
-    // The runner moves by the drag of the frame before, one frame behind the finger.
-    const float x = runner.position.x + fingerSpeed_ * dt;
-    const float gap = aim - x;
+    // The drag queued now moves the runner in the next frame's physics steps.
+    const float gap = aim - runner.position.x;
     float wanted = std::abs(gap) < 0.02f ? 0.0f : manner_.dragGain * gap / 0.06f;
-    wanted = std::clamp(wanted, -PlayerMovement::MaxSpeedX, PlayerMovement::MaxSpeedX);
+    // No faster than the plan reckons the runner moves.
+    const float fastest = std::min(manner_.sight.lateralSpeed, PlayerMovement::MaxSpeedX);
+    wanted = std::clamp(wanted, -fastest, fastest);
     if (manner_.dragLag > 0.0f)
         fingerSpeed_ += (wanted - fingerSpeed_) * std::min(1.0f, dt / manner_.dragLag);
     else
         fingerSpeed_ = wanted;
 
-    const float pixels = movement->SideSpeed != 0.0f ? fingerSpeed_ / movement->SideSpeed : 0.0f;
+    // The runner moves SideSpeed units per screen width of drag.
+    const float pixels = movement->SideSpeed != 0.0f ? fingerSpeed_ * dt * screen.x / movement->SideSpeed : 0.0f;
     Vector2 next = finger_ + Vector2(pixels, 0.0f);
     if (next.x < screen.x * kFingerEdge || next.x > screen.x * (1.0f - kFingerEdge)) {
         // Out of room on the screen: lift the finger and set it down again further back.

@@ -212,9 +212,10 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
             for (int k = 0; k <= steps; ++k) {
                 const float t = kStep * static_cast<float>(k);
                 // Clearance round an obstacle; a gain is to be lined up with (or kept away from)
-                // a moment before the runner gets there.
+                // a moment before the runner gets there, and one to be left is cleared behind as
+                // an obstacle is.
                 const float zBefore = gain ? runner.forwardSpeed * kLineUp : sight.obstacleMargin;
-                const float zAfter = gain ? 0.0f : sight.obstacleMargin;
+                const float zAfter = good ? 0.0f : sight.obstacleMargin;
                 const float zLo = z0 + runner.forwardSpeed * t - runner.radius - zAfter;
                 const float zHi = z0 + runner.forwardSpeed * (t + kStep) + runner.radius + zBefore;
                 Vector3 c, e;

@@ -8,17 +8,26 @@ class GameC;
 class PlayerInput;
 
 // Runs the runner along the level once the run has started: every physics step it is pushed
-// forward along world +z at a fixed speed, slid along world x in proportion to the finger's
-// movement during the last frame, pressed down at a constant 4 units per second, and its body
-// turned (smoothly, along the shortest arc) towards the steering direction. The heading only
-// turns the body; the displacement never follows it. The run stops for good at the finish
-// (StopMove) and for as long as the game is over.
+// forward along world +z at a fixed speed, slid along world x by the finger's sideways movement
+// since the step before, pressed down at a constant 4 units per second, and its body turned
+// (smoothly, along the shortest arc) towards the steering direction: the aim weighs the
+// sideways speed the finger asks for against the forward input. The heading only turns the
+// body; the displacement never follows it. The run stops for good at the finish (StopMove) and
+// for as long as the game is over.
+//
+// Steering is measured in shares of the screen width, so the same drag moves the runner as far
+// on every screen, and each bit of finger movement is made exactly once whatever the frame rate:
+// a frame without a physics step leaves its movement to the next step, and a finger lifted in
+// such a frame has the rest of its drag made in that frame. The runner moves sideways at most
+// MaxSpeedX; what a faster flick asks beyond it follows while the finger stays down and is
+// dropped when it lifts. A drag made while the run is off, or while the game's time stands
+// still, never moves the runner.
 class PlayerMovement : public engine::Component {
 public:
-    float SideSpeed = 6.0f;       // units per second per pixel of finger movement in the last frame
+    float SideSpeed = 6.0f;       // units sideways per screen width of finger movement
     float ForwardSpeed = 3.0f;    // units per second, times VInput
     float TurnSmoothTime = 0.01f; // seconds
-    float TurnModifier = 0.2f;    // weight of the finger movement against VInput in the heading
+    float TurnModifier = 0.2f;    // weight of the finger's sideways speed (per unit per second) against VInput in the heading
     float TurnMaxAngle = 45.0f;   // degrees either side of straight ahead
     float VInput = 1.0f;          // forward input factor
     engine::Ref<engine::CharacterController> characterController;
@@ -33,6 +42,7 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
     void OnDestroy() override;
     // A runner without its controller or its PlayerInput cannot move: refused when loaded.
     void OnValidate() override;
@@ -40,8 +50,14 @@ public:
 private:
     void StartRun();
     void Move();
+    bool Running() const;
+    // The sideways displacement due now, units: the finger's movement since the last call plus
+    // what the speed limit held back, at most one physics step at MaxSpeedX.
+    float TakeSideways();
 
     float turnSmoothVelocity = 0.0f;  // degrees per second, carried between steps by the heading smoothing
+    float heldBack = 0.0f;            // units of steering the speed limit has not made yet
+    float fingerSpeed = 0.0f;         // units per second the finger last asked for sideways, within MaxSpeedX
     bool runStarted = false;
     engine::Ref<PlayerInput> input;
     engine::Ref<GameC> game;  // whose StartRun list this runner joined

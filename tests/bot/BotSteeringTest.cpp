@@ -9,6 +9,7 @@
 
 #include "app/Bot.h"
 #include "app/SceneSearch.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -41,6 +42,8 @@ struct Watch {
 
 class BotSteeringTest : public testing_support::HeadlessFixture {
 protected:
+    ~BotSteeringTest() override { engine::Screen::SetSize(450, 800); }
+
     void Launch(const std::vector<Placement>& course, Bot::Skill skill, std::uint64_t seed) {
         const std::vector<std::string> levels{bot_testing::ScratchLevel(course)};
         content_ = std::make_unique<bot_testing::ScratchContent>(levels);
@@ -53,9 +56,9 @@ protected:
         Runtime().GetSystem<Bot>().Play(settings);
     }
 
-    // Plays until the runner nears the end of the track (or 40 s pass), noting every frame what
-    // its capsule's box overlaps.
-    Watch PlayThrough(float trackEnd) {
+    // Plays in frames of `dt` until the runner nears the end of the track (or 40 s pass), noting
+    // every frame what its capsule's box overlaps.
+    Watch PlayThrough(float trackEnd, float dt = 1.0f / 60.0f) {
         Watch watch;
         std::vector<engine::Ref<engine::Collider>> colliders;
         engine::Ref<engine::SceneObject> runner;
@@ -65,8 +68,8 @@ protected:
             ended = true;
             watch.lost = !won;
         });
-        for (int frame = 0; frame < 60 * 40 && !ended; ++frame) {
-            Step();
+        for (int frame = 0; frame < static_cast<int>(40.0f / dt) && !ended; ++frame) {
+            Step(1, dt);
             if (!runner) {
                 PlayerMovement* movement = FindInScenes<PlayerMovement>(Scenes());
                 if (!movement) continue;
@@ -123,6 +126,24 @@ TEST_F(BotSteeringTest, AGoodPlayerWeavesPastEveryObstacleAndThroughThePickupsOn
         EXPECT_EQ(watch.obstacleFrames, 0);
         EXPECT_FALSE(watch.lost);
         for (const std::string& name : watch.obstacles) ADD_FAILURE() << "touched " << name;
+        EXPECT_GE(static_cast<int>(watch.gains.size()), watch.gainCount - 1) << "of " << watch.gainCount << " pickups";
+        EXPECT_GT(watch.widest, 1.5f);
+    }
+}
+
+TEST_F(BotSteeringTest, AGoodPlayerWeavesAsWellOnOtherScreensAndAtOtherFrameRates) {
+    struct Case {
+        int width, height;
+        float dt;
+    };
+    for (const Case c : {Case{1080, 2340, 1 / 30.0f}, Case{1440, 1080, 1 / 144.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " px wide, frames of " + std::to_string(c.dt) + " s");
+        RestartRuntime();
+        engine::Screen::SetSize(c.width, c.height);
+        Launch(kCourse, Bot::Skill::Good, 1);
+        const Watch watch = PlayThrough(135.0f, c.dt);
+        EXPECT_EQ(watch.obstacleFrames, 0);
+        EXPECT_FALSE(watch.lost);
         EXPECT_GE(static_cast<int>(watch.gains.size()), watch.gainCount - 1) << "of " << watch.gainCount << " pickups";
         EXPECT_GT(watch.widest, 1.5f);
     }

@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "player/PlayerInput.h"
 #include "tests/support/HeadlessFixture.h"
@@ -65,6 +66,67 @@ TEST_F(PlayerInputTest, TheDeltaIsTheMovementOfTheLastFrameFromPressToRelease) {
             EXPECT_EQ(input->MouseDelta(), f.delta) << "frame " << i;
         }
     }
+}
+
+TEST_F(PlayerInputTest, TheDragIsEveryFramesMovementUpToTheReleaseAsAShareOfTheWidth) {
+    auto* system = engine::Input::System();
+    for (const int width : {450, 1080}) {
+        SCOPED_TRACE(width);
+        engine::Screen::SetSize(width, 2 * width);
+        input->TakeDrag();
+        system->PressPointer({100, 200});
+        Step();
+        for (const float x : {130.0f, 120.0f, 120.0f, 165.0f}) {  // three frames, none of them taken
+            system->MovePointer({x, 240});
+            Step();
+        }
+        const PlayerInput::Drag first = input->TakeDrag();
+        EXPECT_FLOAT_EQ(first.share, 65.0f / static_cast<float>(width));
+        EXPECT_FLOAT_EQ(first.seconds, 5.0f / 60.0f) << "the frames since the last take";
+        EXPECT_TRUE(input->Steering());
+        system->MovePointer({150, 240});
+        Step();
+        system->ReleasePointer({185, 240});  // the movement up to the release counts
+        Step();
+        EXPECT_FALSE(input->Steering());
+        EXPECT_FLOAT_EQ(input->TakeDrag().share, 20.0f / static_cast<float>(width));
+        EXPECT_EQ(input->TakeDrag().share, 0.0f) << "taken once";
+        // A tap, down and up in one frame, is no drag.
+        system->PressPointer({300, 200});
+        system->ReleasePointer({340, 200});
+        Step();
+        EXPECT_EQ(input->TakeDrag().share, 0.0f);
+        EXPECT_FALSE(input->Steering());
+    }
+    engine::Screen::SetSize(450, 800);
+}
+
+TEST_F(PlayerInputTest, WhenTheSteeringFingerLiftsAnotherFingerDownTakesOverFromWhereItIs) {
+    auto* system = engine::Input::System();
+    system->QueueTouch(1, TouchPhase::Began, {100, 200});
+    system->QueueTouch(2, TouchPhase::Began, {300, 200});
+    Step();
+    system->QueueTouch(1, TouchPhase::Moved, {145, 200});
+    system->QueueTouch(2, TouchPhase::Moved, {290, 200});  // the other finger does not steer
+    Step();
+    EXPECT_EQ(input->MouseDelta(), Vector3(45, 0, 0));
+    EXPECT_FLOAT_EQ(input->TakeDrag().share, 0.1f);
+    system->QueueTouch(1, TouchPhase::Ended, {145, 200});
+    Step();
+    EXPECT_TRUE(input->Steering()) << "the second finger steers at once";
+    system->QueueTouch(3, TouchPhase::Began, {50, 100});  // a later finger waits its turn
+    system->QueueTouch(2, TouchPhase::Moved, {335, 210});
+    Step();
+    EXPECT_EQ(input->MouseDelta(), Vector3(45, 10, 0)) << "measured from where it was, no jump";
+    system->QueueTouch(2, TouchPhase::Moved, {380, 210});
+    system->QueueTouch(3, TouchPhase::Moved, {0, 100});
+    Step();
+    EXPECT_FLOAT_EQ(input->TakeDrag().share, 0.2f);
+    system->QueueTouch(2, TouchPhase::Ended, {380, 210});
+    system->QueueTouch(3, TouchPhase::Ended, {0, 100});
+    Step();
+    EXPECT_FALSE(input->Steering());
+    EXPECT_EQ(input->TakeDrag().share, 0.0f);
 }
 
 TEST_F(PlayerInputTest, WithoutAnyPointerTheDeltaStaysZero) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -10,12 +11,14 @@
 #include "player/PlayerMovement.h"
 #include "tests/support/HeadlessFixture.h"
 
-// A runner on a wide ground beside the game-flow managers, driven by injected pointer input.
-// Frames last one physics step (0.02 s), so every frame runs exactly one movement step, which
-// uses the pointer delta sampled in the frame before.
+// A runner on a wide ground beside the game-flow managers, driven by injected pointer input on
+// a 450 x 800 screen. Frames last one physics step (0.02 s), so every frame runs exactly one
+// movement step, which makes the finger's movement of that frame.
 class RunFixture : public testing_support::HeadlessFixture {
 protected:
     static constexpr float kStep = 0.02f;
+
+    ~RunFixture() override { engine::Screen::SetSize(450, 800); }
 
     // `movement` is extra PlayerMovement fields ("\"VInput\": 0"); the runner's feet start
     // `height` above the ground.
