@@ -81,15 +81,17 @@ Module.elementRunResumeSound = function () {
 });
 
 // The phone's keyboard: while the game wants text (its field has the focus) the page's hidden
-// <input> has the focus, which brings the keyboard up. What is typed there goes to the game as
+// <input> has the focus, which brings the keyboard up. The field takes the focus when the finger
+// goes down; phones show the keyboard only for a focus given while a touch ends, so the end of
+// every touch looks again, besides a look every frame. What is typed there goes to the game as
 // text, an erase as Backspace; the <input> keeps one space so that an erase has something to
-// take. A physical keyboard's keys reach the game through SDL as before, so their text is not
-// sent twice.
+// take. A physical keyboard's keys reach the game through SDL as before, which keeps them from
+// the <input>, so their text is not sent twice.
 (function () {
   var input = document.getElementById('text-input');
   var KEEP = ' ';
   var SDLK_BACKSPACE = 8;
-  var wanted = false;
+  var focused = false;
   input.value = KEEP;
   input.addEventListener('input', function (event) {
     if (event.isComposing) return;
@@ -99,23 +101,26 @@ Module.elementRunResumeSound = function () {
     input.value = KEEP;
   });
   input.addEventListener('compositionend', function () { input.dispatchEvent(new Event('input')); });
+  // Whether the game is running; gives the focus to the <input> or takes it back as it wants.
   function follow() {
-    var now = false;
+    var wanted;
     try {
-      now = Module._er_text_input_wanted() !== 0;
+      wanted = Module._er_text_input_wanted() !== 0;
     } catch (notRunning) {
-      return;
+      return false;
     }
-    if (now !== wanted) {
-      wanted = now;
-      if (wanted) {
-        input.value = KEEP;
-        input.focus({ preventScroll: true });
-      } else {
-        input.blur();
-      }
+    if (wanted && (!focused || document.activeElement !== input)) {
+      input.value = KEEP;
+      input.focus({ preventScroll: true });
+    } else if (!wanted && focused) {
+      input.blur();
     }
-    requestAnimationFrame(follow);
+    focused = wanted;
+    return true;
   }
-  Module.postRun = (Module.postRun || []).concat(function () { requestAnimationFrame(follow); });
+  function everyFrame() {
+    if (follow()) requestAnimationFrame(everyFrame);
+  }
+  document.addEventListener('touchend', follow, true);
+  Module.postRun = (Module.postRun || []).concat(function () { requestAnimationFrame(everyFrame); });
 })();
