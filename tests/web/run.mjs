@@ -55,6 +55,7 @@ const CASES = [
   { name: 'landscape', needs: ['reload'], title: 'turning the phone resizes the canvas and the HUD follows', run: caseLandscape },
   { name: 'frame-match', needs: [], title: 'frame 60 matches the desktop build\'s frame 60', run: caseFrameMatch, desktop: true },
   { name: 'error', needs: [], title: 'a content error is shown on the page, its long line wrapped', run: caseError },
+  { name: 'legacy', needs: [], title: 'the page option scene=legacy plays the earlier prototype from the data file', run: caseLegacy },
   { name: 'missing-file', needs: [], title: 'a missing .data or .wasm shows the message box, not "Loading…"', run: caseMissingFile },
   { name: 'download', needs: [], title: 'the first visit over a phone\'s link: compressed, at most 1 MB, a progress bar', run: caseDownload },
   { name: 'offline', needs: [], title: 'after one visit a reload with the network off plays level 1', run: caseOffline },
@@ -305,6 +306,13 @@ async function caseError(ctx, log) {
     throw new Error(`the page's message does not name the content error: ${shown}`);
   }
   ctx.save('error-box.png', await page.screenshot());
+}
+
+async function caseLegacy(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await openAsPhone(page, 'scene=legacy');
+  await page.waitForFrames(20, 30_000);
+  log(`scene=legacy drew ${await page.frameCount()} frames`);
 }
 
 // A copy of the build's page files in a folder of its own, to serve and change.
