@@ -7,6 +7,7 @@
 //   node tests/web/run.mjs --build build/web --desktop build/release/element-run [--only NAME] [--keep-screens DIR]
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
@@ -55,6 +56,7 @@ const CASES = [
   { name: 'landscape', needs: ['reload'], title: 'turning the phone resizes the canvas and the HUD follows', run: caseLandscape },
   { name: 'frame-match', needs: [], title: 'frame 60 matches the desktop build\'s frame 60', run: caseFrameMatch, desktop: true },
   { name: 'error', needs: [], title: 'a content error is shown on the page, its long line wrapped', run: caseError },
+  { name: 'server', needs: [], title: 'the server sends the compressed copy a request accepts and nothing outside the build', run: caseServer },
   { name: 'legacy', needs: [], title: 'the page option scene=legacy plays the earlier prototype from the data file', run: caseLegacy },
   { name: 'missing-file', needs: [], title: 'a missing .data or .wasm shows the message box, not "Loading…"', run: caseMissingFile },
   { name: 'download', needs: [], title: 'the first visit over a phone\'s link: compressed, at most 1 MB, a progress bar', run: caseDownload },
@@ -306,6 +308,58 @@ async function caseError(ctx, log) {
     throw new Error(`the page's message does not name the content error: ${shown}`);
   }
   ctx.save('error-box.png', await page.screenshot());
+}
+
+// One GET of the test's server without a browser: status, headers and body length.
+function get(origin, requestPath, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(`${origin}${requestPath}`, { headers }, (response) => {
+      let length = 0;
+      response.on('data', (chunk) => { length += chunk.length; });
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, length }));
+    }).on('error', reject);
+  });
+}
+
+async function caseServer(ctx, log) {
+  const wasm = fs.statSync(path.join(ctx.build, 'element-run.wasm')).size;
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: 'br', length: fs.statSync(path.join(ctx.build, 'element-run.wasm.br')).size },
+    { accept: 'gzip', encoding: 'gzip', length: fs.statSync(path.join(ctx.build, 'element-run.wasm.gz')).size },
+    { accept: 'br;q=0, gzip;q=0', encoding: undefined, length: wasm },
+    { accept: undefined, encoding: undefined, length: wasm },
+  ];
+  for (const { accept, encoding, length } of cases) {
+    const reply = await get(ctx.origin, '/element-run.wasm', accept ? { 'Accept-Encoding': accept } : {});
+    log(`Accept-Encoding ${accept ?? '(none)'}: ${reply.status} ${reply.headers['content-encoding'] ?? 'identity'} ${reply.length} bytes`);
+    if (reply.status !== 200 || reply.headers['content-encoding'] !== encoding || reply.length !== length
+      || Number(reply.headers['content-length']) !== length || reply.headers['content-type'] !== 'application/wasm') {
+      throw new Error(`Accept-Encoding ${accept}: got ${reply.status} ${JSON.stringify(reply.headers)} with ${reply.length} bytes`);
+    }
+  }
+  // Links that lead out of the served folder: neither a file nor a compressed copy is sent.
+  const folder = copyPage(ctx.build);
+  const secret = path.join(os.tmpdir(), `er-web-outside-${process.pid}.txt`);
+  fs.writeFileSync(secret, 'not for the browser\n');
+  fs.symlinkSync(secret, path.join(folder, 'outside.txt'));
+  fs.rmSync(path.join(folder, 'manifest.webmanifest.br'));
+  fs.symlinkSync(secret, path.join(folder, 'manifest.webmanifest.br'));
+  const server = await serveFolder(folder);
+  try {
+    for (const request of ['/outside.txt', '/%6futside.txt', '/../outside.txt', `/..%2f..%2f${path.basename(secret)}`]) {
+      const reply = await get(server.origin, request);
+      if (reply.status !== 404) throw new Error(`${request} was answered with ${reply.status}, not refused`);
+    }
+    const manifest = await get(server.origin, '/manifest.webmanifest', { 'Accept-Encoding': 'br, gzip' });
+    if (manifest.status !== 200 || manifest.headers['content-encoding'] !== 'gzip') {
+      throw new Error(`a .br copy linked out of the folder was not passed over: ${manifest.status} ${manifest.headers['content-encoding']}`);
+    }
+  } finally {
+    await server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.rmSync(secret, { force: true });
+  }
+  log('links out of the folder are refused, its files and their compressed copies alike');
 }
 
 async function caseLegacy(ctx, log) {
