@@ -2,7 +2,10 @@
 // Plays the browser build of Element Run in headless Chromium as a phone and checks what a
 // player would see: the bot wins level 1, the HUD sits in its anchored places in portrait and
 // landscape, the record survives a reload, a touch presses the restart key, the first frames
-// match the desktop build's, and the frame rate of a busy level is printed.
+// match the desktop build's, failures show one message box, the first download is small and
+// compressed with a progress bar, the page plays offline and takes a rebuild whole, the first
+// tap unlocks sound and vibration, a second finger steers, the phone's keyboard reaches the
+// game's field, and the frame rate of a busy level is printed.
 //
 //   node tests/web/run.mjs --build build/web --desktop build/release/element-run [--only NAME] [--keep-screens DIR]
 import { execFile } from 'node:child_process';
