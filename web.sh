@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in the browser (WebAssembly, WebGL 2), built with Debian's emscripten.
-#   ./web.sh              set up, build build/web/element-run.html (.js, .wasm, .data)
-#   ./web.sh serve [PORT] build, then serve build/web on every address of this machine (default 8080)
+#   ./web.sh              set up, build build/web/element-run.html (.js, .wasm, .data, sw.js, .gz/.br copies)
+#   ./web.sh serve [PORT] build, then serve build/web on every address of this machine (default 8080),
+#                         compressed (scripts/web/server.mjs)
 #   ./web.sh test         build, then play it in headless Chromium as a phone (tests/web)
 # Page arguments are options: element-run.html?bot=good&levels=1
 set -euo pipefail
@@ -13,7 +14,7 @@ case "$command" in
     exit 2
     ;;
 esac
-ER_EXTRA_PACKAGES=(emscripten dpkg-dev nodejs python3)
+ER_EXTRA_PACKAGES=(emscripten dpkg-dev nodejs python3 python3-fonttools)
 if [[ "$command" == test ]]; then ER_EXTRA_PACKAGES+=(chromium); fi
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 source "$ER_ROOT/scripts/web/deps.sh"
@@ -36,7 +37,7 @@ case "$command" in
       [[ "$address" == *:* ]] || echo "     http://$address:$port/element-run.html"
     done
     echo "web: Ctrl+C stops the server"
-    exec python3 -m http.server "$port" --directory "$ER_ROOT/build/web"
+    exec node "$ER_ROOT/scripts/web/server.mjs" "$ER_ROOT/build/web" "$port"
     ;;
   test)
     # The frame-match case compares with the desktop build's screenshot of the same frame: the

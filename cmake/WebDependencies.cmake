@@ -27,7 +27,8 @@ target_compile_definitions(er_web_fmt INTERFACE FMT_HEADER_ONLY)
 add_library(CLI11::CLI11 ALIAS er_web_CLI)
 set(STB_INCLUDE_DIR "${ER_WEB_DEPS}/include/stb/stb")
 
-# The font travels in the page's data file, at the path the desktop reads it from.
+# The font travels in the page's data file, at the path the desktop reads it from, cut to the
+# characters the game shows (scripts/web/cut_font.py, with Debian's Python and its fontTools).
 set(ER_FONT_DIR /fonts)
 set(ER_GL_LIBRARY)
 
@@ -35,31 +36,89 @@ set(ER_GL_LIBRARY)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The page: element-run.html with its .js, .wasm and .data (content and font packed in).
+# What the page's data file carries: the build list's scenes, the earlier prototype's scene (the
+# page's scene=legacy) and every asset folder; not content/README.md nor the other scenes.
+function(er_web_content_files out_dirs out_scenes)
+  set(content "${CMAKE_SOURCE_DIR}/content")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${content}/build.json")
+  file(READ "${content}/build.json" build_list)
+  string(JSON count LENGTH "${build_list}" scenes)
+  math(EXPR last "${count} - 1")
+  set(scenes scenes/legacy.json)
+  foreach(i RANGE ${last})
+    string(JSON scene GET "${build_list}" scenes ${i})
+    list(APPEND scenes "${scene}")
+  endforeach()
+  set(${out_dirs} animations meshes prefabs sounds sprites PARENT_SCOPE)
+  set(${out_scenes} build.json physics.json ${scenes} PARENT_SCOPE)
+endfunction()
+
+# The page: element-run.html (app/web's, with the sizes of its files filled in) beside
+# element-run.js, .wasm and .data (content and font packed in), the service worker sw.js, the
+# manifest and icons, and a .gz and .br copy of each file that compresses
+# (scripts/web/package.mjs).
 function(er_web_page target)
   target_compile_definitions(${target} PRIVATE ELEMENT_RUN_CONTENT_DIR="/content"
     ELEMENT_RUN_INSTALLED_CONTENT_DIR="../share/element-run")
-  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
   set(page "${CMAKE_SOURCE_DIR}/app/web")
+  target_sources(${target} PRIVATE "${page}/TextInput.cpp")
+
+  find_program(ER_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  find_program(ER_NODE node REQUIRED)
+  set(content "${CMAKE_SOURCE_DIR}/content")
+  er_web_content_files(dirs scenes)
+  set(packed)
+  set(content_files)
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${content}/${dir}/*")
+    list(APPEND content_files ${files})
+    list(APPEND packed "SHELL:--preload-file ${content}/${dir}@/content/${dir}")
+  endforeach()
+  foreach(file ${scenes})
+    list(APPEND content_files "${content}/${file}")
+    list(APPEND packed "SHELL:--preload-file ${content}/${file}@/content/${file}")
+  endforeach()
+
+  set(font_source /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  set(font "${CMAKE_CURRENT_BINARY_DIR}/web-font/DejaVuSans-Bold.ttf")
+  set(source_dirs engine game player track finale camera ui legacy app)
+  set(sources)
+  foreach(dir ${source_dirs})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  list(TRANSFORM source_dirs PREPEND "${CMAKE_SOURCE_DIR}/")
+  add_custom_command(OUTPUT "${font}"
+    COMMAND "${ER_DEBIAN_PYTHON}" "${CMAKE_SOURCE_DIR}/scripts/web/cut_font.py" "${font_source}" "${font}"
+      --content ${content_files} --sources ${source_dirs}
+    DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/cut_font.py" "${font_source}" ${content_files} ${sources}
+    COMMENT "Cutting the font to the characters the game shows" VERBATIM)
+  add_custom_target(${target}-font DEPENDS "${font}")
+  add_dependencies(${target} ${target}-font)
+
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=1
-    -sEXPORTED_RUNTIME_METHODS=FS
-    -sEXPORTED_FUNCTIONS=_main,_er_frame_count
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
+    -sEXPORTED_FUNCTIONS=_main,_er_frame_count,_er_text_input_wanted,_er_text_typed,_er_key_tapped
     # JavaScript functions SDL's audio calls, which its build outside emscripten's ports
     # does not pull in (a file, because CMake cannot pass a "$" through to the linker).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library-functions.json"
     -lidbfs.js
-    -sMINIFY_HTML=0
-    "SHELL:--shell-file ${page}/shell.html"
     "SHELL:--pre-js ${page}/page.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${page}/shell.html" "${page}/page.js")
-  # Beside the page: what a phone's "add to home screen" reads, and the icons.
+    ${packed}
+    "SHELL:--preload-file ${font}@/fonts/DejaVuSans-Bold.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${page}/page.js" "${page}/library-functions.json"
+    "${page}/element-run.html" "${page}/service-worker.js" "${CMAKE_SOURCE_DIR}/scripts/web/package.mjs"
+    "${font}" ${content_files})
+  # Beside the page: what a phone's "add to home screen" reads, the icons, then the service
+  # worker and the compressed copies, made from the finished files.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page}/manifest.webmanifest"
       "${CMAKE_SOURCE_DIR}/app/icons/element-run-64.png" "${CMAKE_SOURCE_DIR}/app/icons/element-run-128.png"
-      "${CMAKE_SOURCE_DIR}/app/icons/element-run-256.png" "$<TARGET_FILE_DIR:${target}>")
+      "${CMAKE_SOURCE_DIR}/app/icons/element-run-256.png" "$<TARGET_FILE_DIR:${target}>"
+    COMMAND "${ER_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web/package.mjs" "${page}" "$<TARGET_FILE_DIR:${target}>"
+    VERBATIM)
 endfunction()

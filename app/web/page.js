@@ -1,5 +1,7 @@
-// The page around the game (joined to the front of element-run.js): page arguments become
-// options, the saved-data folder lives in IndexedDB, and a failure is shown on the page.
+// The page around the game (joined to the front of element-run.js, which the loader in
+// element-run.html runs): page arguments become options, the saved-data folder lives in
+// IndexedDB, a failure is shown in the page's message box, sound starts with a gesture and the
+// phone's keyboard types into the game's text field.
 
 // ?bot=good&levels=1 -> --bot good --levels 1, ?qa=1 -> --qa. Only these options can be given; screenshot=1
 // writes frame N (with frames=N) to /screenshot.png in the page's files.
@@ -27,26 +29,17 @@ Module.printErr = function (text) {
   if (elementRunErrors.length > 12) elementRunErrors.shift();
 };
 
-function elementRunShowError(text) {
-  var box = document.getElementById('error');
-  box.textContent = text;
-  box.style.display = 'block';
-}
-
-Module.setStatus = function (text) {
-  var status = document.getElementById('status');
-  if (status) status.textContent = text ? 'Loading…' : '';
-};
-
+// An exit is shown too: with its status and the last error lines when it failed.
 var elementRunExited = false;
 Module.onExit = function (status) {
   if (elementRunExited) return;
   elementRunExited = true;
   if (status !== 0) {
     elementRunShowError('Element Run stopped (exit status ' + status + ').\n' + elementRunErrors.join('\n'));
-  } else if (Module.arguments.indexOf('--screenshot') >= 0) {
-    console.log('screenshot written /screenshot.png');
+    return;
   }
+  if (Module.arguments.indexOf('--screenshot') >= 0) console.log('screenshot written /screenshot.png');
+  elementRunShowError('Element Run has ended. Reload the page to play again.');
 };
 Module.onAbort = function (what) {
   elementRunShowError('Element Run stopped: ' + what + '\n' + elementRunErrors.join('\n'));
@@ -80,10 +73,56 @@ Module.preRun = (Module.preRun || []).concat(function () {
 
 // Browsers let a page start sound only from a user gesture that ends (touchend, pointerup,
 // click, a key): SDL's own resume waits for touchstart, which does not count, so the page
-// resumes the sound itself on the first such gesture.
+// resumes the sound itself on such gestures (the first screen's tap among them).
+Module.elementRunResumeSound = function () {
+  var context = Module.SDL2 && Module.SDL2.audioContext;
+  if (context && context.state === 'suspended') context.resume().catch(function () {});
+};
 ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
-  document.addEventListener(type, function () {
-    var context = Module.SDL2 && Module.SDL2.audioContext;
-    if (context && context.state === 'suspended') context.resume();
-  }, true);
+  document.addEventListener(type, Module.elementRunResumeSound, true);
 });
+
+// The phone's keyboard: while the game wants text (its field has the focus) the page's hidden
+// <input> has the focus, which brings the keyboard up. The field takes the focus when the finger
+// goes down; phones show the keyboard only for a focus given while a touch ends, so the end of
+// every touch looks again, besides a look every frame. What is typed there goes to the game as
+// text, an erase as Backspace; the <input> keeps one space so that an erase has something to
+// take. A physical keyboard's keys reach the game through SDL as before, which keeps them from
+// the <input>, so their text is not sent twice.
+(function () {
+  var input = document.getElementById('text-input');
+  var KEEP = ' ';
+  var SDLK_BACKSPACE = 8;
+  var focused = false;
+  input.value = KEEP;
+  input.addEventListener('input', function (event) {
+    if (event.isComposing) return;
+    var value = input.value;
+    if (value.length < KEEP.length) Module.ccall('er_key_tapped', null, ['number'], [SDLK_BACKSPACE]);
+    else if (value.length > KEEP.length) Module.ccall('er_text_typed', null, ['string'], [value.slice(KEEP.length)]);
+    input.value = KEEP;
+  });
+  input.addEventListener('compositionend', function () { input.dispatchEvent(new Event('input')); });
+  // Whether the game is running; gives the focus to the <input> or takes it back as it wants.
+  function follow() {
+    var wanted;
+    try {
+      wanted = Module._er_text_input_wanted() !== 0;
+    } catch (notRunning) {
+      return false;
+    }
+    if (wanted && (!focused || document.activeElement !== input)) {
+      input.value = KEEP;
+      input.focus({ preventScroll: true });
+    } else if (!wanted && focused) {
+      input.blur();
+    }
+    focused = wanted;
+    return true;
+  }
+  function everyFrame() {
+    if (follow()) requestAnimationFrame(everyFrame);
+  }
+  document.addEventListener('touchend', follow, true);
+  Module.postRun = (Module.postRun || []).concat(function () { requestAnimationFrame(everyFrame); });
+})();

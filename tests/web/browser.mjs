@@ -270,6 +270,19 @@ export class Page {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
+  // Touch points down now (each {x, y, id} in CSS pixels); fingers left out are lifted, an
+  // empty list lifts them all.
+  async touch(points) {
+    if (points.length === 0) {
+      await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      this.fingersDown = 0;
+      return;
+    }
+    const type = this.fingersDown ? 'touchMove' : 'touchStart';
+    await this.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    this.fingersDown = points.length;
+  }
+
   async screenshot() {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     return Buffer.from(data, 'base64');

@@ -35,6 +35,32 @@ export function hudCentre(name, viewportWidth, viewportHeight, pixelRatio) {
   return { x: (box.x0 + box.x1) / 2 / pixelRatio, y: (box.y0 + box.y1) / 2 / pixelRatio };
 }
 
+// A point given in canvas units from the screen's bottom-left corner (where the QA console
+// sits), in CSS pixels of a viewport (y down), for touching it.
+export function bottomLeftPoint(x, y, viewportWidth, viewportHeight, pixelRatio) {
+  const scale = canvasScale(viewportWidth * pixelRatio, viewportHeight * pixelRatio) / pixelRatio;
+  return { x: x * scale, y: viewportHeight - y * scale };
+}
+
+// Where the runner is across the frame: the mean x of the dark blue-grey pixels of the power
+// panel that floats above its head, in the middle band of the frame (below the HUD, above the
+// near track). Returns that x and how many pixels there are.
+export function runnerColumn(image) {
+  let sum = 0;
+  let count = 0;
+  for (let y = Math.floor(image.height * 0.35); y < Math.floor(image.height * 0.9); y++) {
+    for (let x = 0; x < image.width; x++) {
+      const i = (y * image.width + x) * 4;
+      const [r, g, b] = [image.data[i], image.data[i + 1], image.data[i + 2]];
+      if (Math.max(r, g, b) < 100 && b - r >= 8 && b - r <= 50 && Math.min(r, g) >= 25) {
+        sum += x;
+        count++;
+      }
+    }
+  }
+  return { x: count ? sum / count : NaN, count };
+}
+
 const luma = (r, g, b) => 0.299 * r + 0.587 * g + 0.114 * b;
 const isOrange = (r, g, b) => r >= 170 && r - g >= 80 && r - b >= 120;
 const isWhite = (r, g, b) => Math.min(r, g, b) >= 225;

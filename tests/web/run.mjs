@@ -2,19 +2,25 @@
 // Plays the browser build of Element Run in headless Chromium as a phone and checks what a
 // player would see: the bot wins level 1, the HUD sits in its anchored places in portrait and
 // landscape, the record survives a reload, a touch presses the restart key, the first frames
-// match the desktop build's, and the frame rate of a busy level is printed.
+// match the desktop build's, failures show one message box, the first download is small and
+// compressed with a progress bar, the page plays offline and takes a rebuild whole, the first
+// tap unlocks sound and vibration, a second finger steers, the phone's keyboard reaches the
+// game's field, and the frame rate of a busy level is printed.
 //
 //   node tests/web/run.mjs --build build/web --desktop build/release/element-run [--only NAME] [--keep-screens DIR]
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
+import { PAGE_FILES, packagePage } from '../../scripts/web/package.mjs';
+import { serveFolder } from '../../scripts/web/server.mjs';
 import { Browser, sleep } from './browser.mjs';
-import { checkHud, compareFrames, distinctColours, hudCentre } from './image.mjs';
+import { bottomLeftPoint, checkHud, compareFrames, distinctColours, hudCentre, runnerColumn } from './image.mjs';
 import { decodePng, encodePng } from './png.mjs';
-import { serveFolder } from './server.mjs';
+import { throttledProxy } from './throttle.mjs';
 
 const PAGE = 'element-run.html';
 const PHONE = { width: 390, height: 844, scale: 2 };
@@ -33,6 +39,17 @@ const MATCH_LIMIT = 0.002;
 // A drawn scene has thousands of colours; a blank, cleared or one-colour frame a handful.
 const MIN_DISTINCT_COLOURS = 500;
 const RUN_TIMEOUT_MS = 12 * 60_000;
+const PAGE_DIR = path.join(path.dirname(new URL(import.meta.url).pathname), '..', '..', 'app', 'web');
+// The phone's link of the download case: 1.6 Mbit/s with 150 ms for each request.
+const PHONE_LINK = { bitsPerSecond: 1.6e6, latencyMs: 150 };
+// The whole first download, compressed.
+const MAX_FIRST_DOWNLOAD = 1_000_000;
+const COMPRESSIBLE = /\.(html|js|wasm|data|webmanifest)$/;
+// The QA console in canvas units from the bottom-left corner (content/scenes/main.json): the
+// toggle's centre, the level field's and the LOAD key's.
+const QA_TOGGLE = { x: 44, y: 36 };
+const QA_FIELD = { x: 128, y: 128 };
+const QA_LOAD = { x: 326, y: 128 };
 
 const CASES = [
   { name: 'win', needs: [], title: 'a phone page with ?bot=good&levels=1&seed=1 wins level 1', run: caseWin },
@@ -41,7 +58,17 @@ const CASES = [
   { name: 'touch', needs: ['reload'], title: 'a touch on the restart key reloads level 2', run: caseTouch },
   { name: 'landscape', needs: ['reload'], title: 'turning the phone resizes the canvas and the HUD follows', run: caseLandscape },
   { name: 'frame-match', needs: [], title: 'frame 60 matches the desktop build\'s frame 60', run: caseFrameMatch, desktop: true },
-  { name: 'error', needs: [], title: 'a content error is shown on the page', run: caseError },
+  { name: 'error', needs: [], title: 'a content error is shown on the page, its long line wrapped', run: caseError },
+  { name: 'server', needs: [], title: 'the server sends the compressed copy a request accepts and nothing outside the build', run: caseServer },
+  { name: 'legacy', needs: [], title: 'the page option scene=legacy plays the earlier prototype from the data file', run: caseLegacy },
+  { name: 'missing-file', needs: [], title: 'a missing .data or .wasm shows the message box, not "Loading…"', run: caseMissingFile },
+  { name: 'download', needs: [], title: 'the first visit over a phone\'s link: compressed, at most 1 MB, a progress bar', run: caseDownload },
+  { name: 'offline', needs: [], title: 'after one visit a reload with the network off plays level 1', run: caseOffline },
+  { name: 'update', needs: ['offline'], title: 'after a rebuild the next visit runs the new files only', run: caseUpdate },
+  { name: 'first-touch', needs: [], title: 'the first tap unlocks sound and every vibration of the first run is accepted', run: caseFirstTouch },
+  // Needs the input change that hands the steering to a remaining finger (player/).
+  { name: 'second-finger', needs: ['first-touch'], title: 'a second finger takes over the steering when the first lifts', run: caseSecondFinger },
+  { name: 'qa-keyboard', needs: [], title: 'a tap on the QA console\'s field focuses the page\'s text input, which types into it', run: caseQaKeyboard },
   { name: 'fps', needs: [], title: 'frames per second of level 3 (printed, not checked)', run: caseFps },
 ];
 
@@ -184,6 +211,7 @@ async function caseReload(ctx, log) {
 async function caseTouch(ctx, log) {
   const page = ctx.state.phone;
   await page.waitForFrames(10, 30_000);
+  await tapToPlay(page, log);
   const { x, y } = hudCentre('restart key', PHONE.width, PHONE.height, PHONE.scale);
   const from = page.lines.length;
   await page.tap(x, y);
@@ -249,20 +277,358 @@ async function caseFrameMatch(ctx, log) {
   }
 }
 
-async function caseError(ctx, log) {
-  const page = await ctx.newPage(await ctx.browser.newContext());
-  await page.emulatePhone(PHONE);
-  await page.navigate(`${page.origin}/${PAGE}?scene=no-such-scene`);
+// Waits for the page's message box; checks it is the only thing shown and that it fits the
+// screen's width (long lines wrapped, the rest scrolls). Returns its text.
+async function shownMessage(page, what) {
   let shown = null;
   for (let tries = 0; tries < 300 && !shown; ++tries) {
     shown = await page.visibleError();
     if (!shown) await sleep(100);
   }
-  if (!shown) throw new Error('no message on the page for a scene that does not exist');
-  log(shown.split('\n').join(' | '));
-  if (!/content error: .*no-such-scene/.test(shown)) {
+  if (!shown) throw new Error(`no message on the page for ${what}`);
+  const box = await page.evaluate(`(() => {
+    const box = document.getElementById('error');
+    const rect = box.getBoundingClientRect();
+    const status = document.getElementById('status');
+    return { left: rect.left, right: rect.right, bottom: rect.bottom, scrollWidth: box.scrollWidth, clientWidth: box.clientWidth,
+             viewWidth: innerWidth, viewHeight: innerHeight, statusShown: getComputedStyle(status).display !== 'none' };
+  })()`);
+  if (box.statusShown) throw new Error(`"Loading…" is still shown beside the message for ${what}`);
+  if (box.scrollWidth > box.clientWidth || box.left < 0 || box.right > box.viewWidth || box.bottom > box.viewHeight) {
+    throw new Error(`the message box for ${what} does not fit the ${box.viewWidth}x${box.viewHeight} screen: ${JSON.stringify(box)}`);
+  }
+  return shown;
+}
+
+async function caseError(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await page.emulatePhone(PHONE);
+  const longName = `no-such-scene-${'x'.repeat(240)}`;
+  await page.navigate(`${page.origin}/${PAGE}?scene=${longName}`);
+  const shown = await shownMessage(page, 'a scene that does not exist');
+  log(shown.split('\n').join(' | ').slice(0, 200));
+  if (!shown.includes(`content error: scenes/${longName}.json`)) {
     throw new Error(`the page's message does not name the content error: ${shown}`);
   }
+  ctx.save('error-box.png', await page.screenshot());
+}
+
+// One GET of the test's server without a browser: status, headers and body length.
+function get(origin, requestPath, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(`${origin}${requestPath}`, { headers }, (response) => {
+      let length = 0;
+      response.on('data', (chunk) => { length += chunk.length; });
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, length }));
+    }).on('error', reject);
+  });
+}
+
+async function caseServer(ctx, log) {
+  const wasm = fs.statSync(path.join(ctx.build, 'element-run.wasm')).size;
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: 'br', length: fs.statSync(path.join(ctx.build, 'element-run.wasm.br')).size },
+    { accept: 'gzip', encoding: 'gzip', length: fs.statSync(path.join(ctx.build, 'element-run.wasm.gz')).size },
+    { accept: 'br;q=0, gzip;q=0', encoding: undefined, length: wasm },
+    { accept: undefined, encoding: undefined, length: wasm },
+  ];
+  for (const { accept, encoding, length } of cases) {
+    const reply = await get(ctx.origin, '/element-run.wasm', accept ? { 'Accept-Encoding': accept } : {});
+    log(`Accept-Encoding ${accept ?? '(none)'}: ${reply.status} ${reply.headers['content-encoding'] ?? 'identity'} ${reply.length} bytes`);
+    if (reply.status !== 200 || reply.headers['content-encoding'] !== encoding || reply.length !== length
+      || Number(reply.headers['content-length']) !== length || reply.headers['content-type'] !== 'application/wasm') {
+      throw new Error(`Accept-Encoding ${accept}: got ${reply.status} ${JSON.stringify(reply.headers)} with ${reply.length} bytes`);
+    }
+  }
+  // Links that lead out of the served folder: neither a file nor a compressed copy is sent.
+  const folder = copyPage(ctx.build);
+  const secret = path.join(os.tmpdir(), `er-web-outside-${process.pid}.txt`);
+  fs.writeFileSync(secret, 'not for the browser\n');
+  fs.symlinkSync(secret, path.join(folder, 'outside.txt'));
+  fs.rmSync(path.join(folder, 'manifest.webmanifest.br'));
+  fs.symlinkSync(secret, path.join(folder, 'manifest.webmanifest.br'));
+  const server = await serveFolder(folder);
+  try {
+    for (const request of ['/outside.txt', '/%6futside.txt', '/../outside.txt', `/..%2f..%2f${path.basename(secret)}`]) {
+      const reply = await get(server.origin, request);
+      if (reply.status !== 404) throw new Error(`${request} was answered with ${reply.status}, not refused`);
+    }
+    const manifest = await get(server.origin, '/manifest.webmanifest', { 'Accept-Encoding': 'br, gzip' });
+    if (manifest.status !== 200 || manifest.headers['content-encoding'] !== 'gzip') {
+      throw new Error(`a .br copy linked out of the folder was not passed over: ${manifest.status} ${manifest.headers['content-encoding']}`);
+    }
+  } finally {
+    await server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.rmSync(secret, { force: true });
+  }
+  log('links out of the folder are refused, its files and their compressed copies alike');
+}
+
+async function caseLegacy(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await openAsPhone(page, 'scene=legacy');
+  await page.waitForFrames(20, 30_000);
+  log(`scene=legacy drew ${await page.frameCount()} frames`);
+}
+
+// A copy of the build's page files in a folder of its own, to serve and change.
+function copyPage(build, leaveOut = []) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'er-web-page-'));
+  for (const name of fs.readdirSync(build)) {
+    const base = name.replace(/\.(br|gz)$/, '');
+    if ((PAGE_FILES.includes(base) || base === 'sw.js') && !leaveOut.includes(base)) {
+      fs.copyFileSync(path.join(build, name), path.join(folder, name));
+    }
+  }
+  return folder;
+}
+
+async function caseMissingFile(ctx, log) {
+  for (const missing of ['element-run.data', 'element-run.wasm']) {
+    const folder = copyPage(ctx.build, [missing]);
+    const server = await serveFolder(folder);
+    try {
+      const page = await ctx.newPage(await ctx.browser.newContext());
+      await page.emulatePhone(PHONE);
+      await page.navigate(`${server.origin}/${PAGE}`);
+      const shown = await shownMessage(page, `a missing ${missing}`);
+      log(`without ${missing}: ${shown.split('\n').join(' | ')}`);
+      if (!shown.includes(missing)) throw new Error(`the message does not name ${missing}: ${shown}`);
+      if (missing === 'element-run.data') ctx.save('missing-data.png', await page.screenshot());
+    } finally {
+      await server.close();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }
+}
+
+async function caseDownload(ctx, log) {
+  const link = await throttledProxy(ctx.origin, PHONE_LINK);
+  ctx.cleanups.push(() => link.close());
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await page.emulatePhone(PHONE);
+  ctx.served.length = 0;
+  const started = Date.now();
+  await page.navigate(`${link.origin}/${PAGE}?log-level=info`);
+  // The progress bar from the first look until the first frame.
+  const samples = [];
+  let saved = false;
+  await page.waitFor('the first frame over the phone\'s link', 120_000, async () => {
+    const look = await page.evaluate(`({ shown: getComputedStyle(document.getElementById('status')).display !== 'none',
+      width: parseFloat(document.getElementById('bar-fill').style.width) || 0,
+      text: document.getElementById('status-text').textContent })`);
+    const frames = await page.frameCount();
+    if (frames > 0) return true;
+    samples.push(look);
+    if (!saved && look.width >= 30) {
+      saved = true;
+      ctx.save('progress.png', await page.screenshot());
+    }
+    return false;
+  });
+  const seconds = (Date.now() - started) / 1000;
+  const hidden = samples.filter((s) => !s.shown).length;
+  const moving = samples.filter((s) => s.width > 0 && s.width < 100).length;
+  log(`first frame after ${seconds.toFixed(1)} s at ${PHONE_LINK.bitsPerSecond / 1e6} Mbit/s, ${PHONE_LINK.latencyMs} ms; `
+    + `progress bar in ${samples.length} looks: ${[...new Set(samples.map((s) => `${Math.round(s.width)}% ${s.text}`))].join(', ')}`);
+  ctx.figures.push(`first frame at 1.6 Mbit/s ${seconds.toFixed(1)} s`);
+  if (hidden > 0) throw new Error(`the progress bar was gone in ${hidden} of ${samples.length} looks before the first frame`);
+  if (moving === 0) throw new Error('the progress bar never showed a part of the download');
+
+  let total = 0;
+  const plain = [];
+  for (const { path: served, status, encoding, bytes } of ctx.served) {
+    log(`  ${status} ${served} ${encoding ?? 'identity'} ${bytes} bytes`);
+    total += bytes;
+    if (status === 200 && COMPRESSIBLE.test(served) && !encoding) plain.push(served);
+  }
+  log(`transferred ${total} bytes in ${ctx.served.length} responses`);
+  ctx.figures.push(`first download ${(total / 1e6).toFixed(2)} MB`);
+  if (plain.length) throw new Error(`sent without Content-Encoding: ${plain.join(', ')}`);
+  if (!ctx.served.some((r) => r.path.endsWith('.wasm') && r.encoding)) throw new Error('no compressed element-run.wasm was sent');
+  if (total > MAX_FIRST_DOWNLOAD) throw new Error(`the first download is ${total} bytes, more than ${MAX_FIRST_DOWNLOAD}`);
+}
+
+async function caseOffline(ctx, log) {
+  const folder = copyPage(ctx.build);
+  ctx.cleanups.push(() => fs.rmSync(folder, { recursive: true, force: true }));
+  let server = await serveFolder(folder);
+  ctx.cleanups.push(() => server.close());
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  const url = `${server.origin}/${PAGE}?bot=good&log-level=info`;
+  await page.emulatePhone(PHONE);
+  await page.navigate(url);
+  await waitForFirstFrames(page, 90_000);
+  const stored = await page.evaluate('caches.keys()');
+  log(`first visit stored ${JSON.stringify(stored)}`);
+  await server.close();
+  await page.navigate(url);
+  await page.waitForLine(/GameC\.OnLevelLoaded\(1\)/, 60_000);
+  await page.waitForLine(/GameC\.StartRun\(\)/, 30_000);
+  await page.waitForFrames(60, 30_000);
+  log(`with the server stopped the reload plays level 1 (frame ${await page.frameCount()})`);
+  ctx.state.offline = {
+    page, folder, url, port: server.port,
+    restart: async () => {
+      server = await serveFolder(folder, { port: ctx.state.offline.port });
+    },
+  };
+}
+
+async function caseUpdate(ctx, log) {
+  const { page, folder, url, restart } = ctx.state.offline;
+  // A rebuild that changes one file: the game's script gains a mark the page can show.
+  fs.appendFileSync(path.join(folder, 'element-run.js'), '\nwindow.elementRunBuildMark = "rebuilt";\n');
+  const { version, files } = await packagePage(PAGE_DIR, folder);
+  await restart();
+  await page.navigate(url);
+  await page.waitFor('the rebuilt page to start', 60_000, async () => (await page.evaluate('window.elementRunBuildMark ?? null')) === 'rebuilt'
+    && (await page.frameCount()) > 0);
+  const stored = await page.evaluate(`(async () => {
+    const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
+    const files = {};
+    for (const name of ${JSON.stringify(PAGE_FILES)}) {
+      const response = await fetch(name);
+      files[name] = hex(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+    }
+    return { caches: await caches.keys(), files };
+  })()`);
+  log(`after the rebuild: caches ${JSON.stringify(stored.caches)}, build ${version}`);
+  if (JSON.stringify(stored.caches) !== JSON.stringify([`element-run-${version}`])) {
+    throw new Error(`the caches are ${JSON.stringify(stored.caches)}, not only the new build's element-run-${version}`);
+  }
+  const stale = PAGE_FILES.filter((name) => stored.files[name] !== files[name].sha256);
+  if (stale.length) throw new Error(`the page got old files after the rebuild: ${stale.join(', ')}`);
+}
+
+// The first screen's tap, on a touch screen: it is shown over the drawn game and goes with
+// the tap, which reaches nothing of the game.
+async function tapToPlay(page, log) {
+  await page.waitFor('"TAP TO PLAY"', 10_000, () => page.evaluate('!document.getElementById("tap").hidden'));
+  const from = page.lines.length;
+  await page.tap(PHONE.width / 2, PHONE.height * 0.6);
+  await page.waitFor('"TAP TO PLAY" to go', 5_000, () => page.evaluate('document.getElementById("tap").hidden'));
+  await page.waitForFrames(5, 10_000);
+  if (page.findLine(/GameC\.StartRun\(\)/, from) >= 0) throw new Error('the tap on "TAP TO PLAY" started the run');
+  log('"TAP TO PLAY" was shown and went with a tap that did not reach the game');
+}
+
+async function audioState(page) {
+  return page.evaluate('Module.SDL2?.audioContext?.state ?? "no audio context"');
+}
+
+async function caseFirstTouch(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  // A phone's rule for sound, which headless Chromium does not keep: an audio context starts
+  // suspended, and only a gesture of the user's lets it resume. And the browser's own
+  // vibration, which does refuse a page nobody touched, with what it answered to each call.
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: `window.AudioContext = class extends window.AudioContext {
+        constructor(...args) {
+          super(...args);
+          if (!navigator.userActivation.hasBeenActive) super.suspend();
+        }
+        resume() {
+          return navigator.userActivation.isActive ? super.resume() : Promise.resolve();
+        }
+      };
+      window.elementRunPulses = [];
+      const vibrate = navigator.vibrate.bind(navigator);
+      navigator.vibrate = (ms) => { const accepted = vibrate(ms); window.elementRunPulses.push({ ms, accepted }); return accepted; };`,
+  });
+  await openAsPhone(page, 'log-level=info');
+  await page.waitForLine(/GameC\.OnLevelLoaded\(1\)/, 30_000);
+  ctx.save('tap-to-play.png', await page.screenshot());
+  const before = await audioState(page);
+  log(`audio before the first tap: ${before}`);
+  if (before !== 'suspended') throw new Error(`the audio context is ${before} before any gesture, not suspended: the page rule did not hold`);
+  await tapToPlay(page, log);
+  let audio = await audioState(page);
+  for (let tries = 0; tries < 20 && audio !== 'running'; ++tries) {
+    await sleep(100);
+    audio = await audioState(page);
+  }
+  log(`audio after the first tap: ${audio}`);
+  if (audio !== 'running') throw new Error(`the first tap did not start the sound (audio context ${audio})`);
+
+  // The level's hold-and-drag: the run starts with the finger down and goes on while it stays.
+  const from = page.lines.length;
+  const finger = { x: PHONE.width / 2, y: PHONE.height * 0.7, id: 1 };
+  await page.touch([finger]);
+  await page.touch([{ ...finger, x: finger.x + 4 }]);
+  await page.waitForLine(/GameC\.StartRun\(\)/, 10_000, from);
+  await page.waitFor('a vibration during the run', 20_000, async () => (await page.evaluate('window.elementRunPulses.length')) > 0);
+  // The finger steers: the runner follows it to the right (and the look for the runner works).
+  const moved = await steer(page, { ...finger, x: finger.x + 4 }, [], 100);
+  log(`the first finger moved right: the runner from x ${moved.before.x.toFixed(0)} to ${moved.after.x.toFixed(0)}`);
+  if (!(moved.after.x - moved.before.x > 20)) throw new Error('the runner did not follow the finger');
+  ctx.state.firstTouch = { page, finger: moved.finger };
+  const pulses = await page.evaluate('window.elementRunPulses');
+  const refused = pulses.filter((p) => !p.accepted).length;
+  log(`vibration calls in the first run: ${pulses.length}, refused ${refused}`);
+  if (refused) throw new Error(`${refused} of ${pulses.length} vibration calls of the first run were refused`);
+}
+
+// Moves `finger` right by `by` CSS px in steps (the other fingers stay down) and finds the
+// runner in a screenshot before and after.
+async function steer(page, finger, others, by) {
+  const before = runnerColumn(decodePng(await page.screenshot(), 'the frame before the move'));
+  let moved = finger;
+  for (let step = 1; step <= 10; ++step) {
+    moved = { ...finger, x: finger.x + (by * step) / 10 };
+    await page.touch([...others, moved]);
+    await sleep(50);
+  }
+  await sleep(400);
+  const after = runnerColumn(decodePng(await page.screenshot(), 'the frame after the move'));
+  if (!(before.count > 200 && after.count > 200)) throw new Error('the runner\'s power panel is not on the screen');
+  return { before, after, finger: moved };
+}
+
+async function caseSecondFinger(ctx, log) {
+  const { page, finger } = ctx.state.firstTouch;
+  const second = { x: PHONE.width * 0.5, y: PHONE.height * 0.8, id: 2 };
+  await page.touch([finger, second]);
+  await sleep(200);
+  await page.touch([second]);
+  await sleep(300);
+  // Back to the left with the second finger alone.
+  const moved = await steer(page, second, [], -120);
+  await page.touch([]);
+  log(`the second finger moved left after the first lifted: the runner from x ${moved.before.x.toFixed(0)} to ${moved.after.x.toFixed(0)}`);
+  if (!(moved.before.x - moved.after.x > 20)) throw new Error('the runner did not follow the second finger after the first lifted');
+}
+
+async function caseQaKeyboard(ctx, log) {
+  const page = await ctx.newPage(await ctx.browser.newContext());
+  await openAsPhone(page, 'log-level=info&qa=1');
+  await page.waitForLine(/GameC\.OnLevelLoaded\(1\)/, 30_000);
+  await tapToPlay(page, log);
+  const at = (p) => bottomLeftPoint(p.x, p.y, PHONE.width, PHONE.height, PHONE.scale);
+  const focused = () => page.evaluate('document.activeElement?.id ?? null');
+  await page.tap(at(QA_TOGGLE).x, at(QA_TOGGLE).y);
+  await page.waitForFrames(3, 10_000);
+  await page.tap(at(QA_FIELD).x, at(QA_FIELD).y);
+  await page.waitFor('the page\'s text input to take the focus', 5_000, async () => (await focused()) === 'text-input')
+    .catch((error) => { throw new Error(`a tap on the QA field did not focus the page's text input (${error.message})`); });
+  log('the QA field\'s tap focused the page\'s text input (a phone shows its keyboard)');
+  // What a phone's keyboard sends: text inserted into the focused input, then an erase.
+  await page.send('Input.insertText', { text: '35' });
+  await page.waitForFrames(2, 5_000);
+  await page.evaluate(`(() => {
+    const input = document.getElementById('text-input');
+    input.value = '';
+    input.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward' }));
+  })()`);
+  await page.waitForFrames(2, 5_000);
+  const from = page.lines.length;
+  await page.tap(at(QA_LOAD).x, at(QA_LOAD).y);
+  const loading = await page.waitForLine(/GameC\.OnLevelStartLoading\(\d+\)/, 10_000, from)
+    .catch((error) => { throw new Error(`LOAD after typing "35" and an erase loaded nothing (${error.message})`); });
+  log(loading.text);
+  if (!/\(3\)/.test(loading.text)) throw new Error(`typing "35" and an erase loaded another level: ${loading.text}`);
+  await page.waitFor('the page\'s text input to let the focus go', 5_000, async () => (await focused()) !== 'text-input');
 }
 
 async function caseFps(ctx, log) {
@@ -312,7 +678,8 @@ async function main() {
 
   const screens = options.keepScreens ?? fs.mkdtempSync(path.join(os.tmpdir(), 'er-web-screens-'));
   fs.mkdirSync(screens, { recursive: true });
-  const server = await serveFolder(options.build);
+  const served = [];
+  const server = await serveFolder(options.build, { onServed: (response) => served.push(response) });
   const browser = await Browser.launch(process.env.CHROMIUM || 'chromium');
   console.log(`web test: ${browser.product}, ${options.build} served at ${server.origin}`);
 
@@ -322,6 +689,10 @@ async function main() {
   let desktopFrame = null;
   const ctx = {
     browser,
+    build: options.build,
+    origin: server.origin,
+    served,
+    cleanups: [],
     state: {},
     figures: [],
     desktopHudCheck: null,
@@ -393,6 +764,7 @@ async function main() {
   clearTimeout(watchdog);
   await browser.close();
   await server.close();
+  for (const cleanup of ctx.cleanups.reverse()) await cleanup();
   const count = (what) => [...outcome.values()].filter((v) => v === what).length;
   const failed = selected.length - count('passed') - count('skipped');
   const seconds = ((Date.now() - startedAt) / 1000).toFixed(0);
