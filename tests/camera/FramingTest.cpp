@@ -201,6 +201,15 @@ protected:
                     << names[i] << " " << Ui(names[i]) << " overlaps " << names[j] << " " << Ui(names[j]);
     }
 
+    // The runner's status plate lies clear of the track from the runner to 30 units ahead.
+    void ExpectPlateBehind(Shape s) {
+        const float z = Find("Runner")->GetTransform().Position().z;
+        const ScreenRect plate = WorldUiRect(*cam, *Find("Plate")->GetTransform().Parent());
+        EXPECT_TRUE(plate.Inside(s)) << "the status plate " << plate;
+        EXPECT_FALSE(Overlap(plate.Corners(), TrackOnScreen(*cam, z, 30)))
+            << "the status plate " << plate << " covers the track 30 units ahead";
+    }
+
     engine::Camera* cam = nullptr;
     CameraConstantWidth* framing = nullptr;
     engine::Canvas* canvas = nullptr;
@@ -240,10 +249,25 @@ TEST_F(FramingTest, TheRunnerTheTrackAheadAndTheInterfaceFitEveryShape) {
             EXPECT_FALSE(ahead.x > hud.x0 && ahead.x < hud.x1 && ahead.y > hud.y0 && ahead.y < hud.y1)
                 << "60 units ahead lie under " << name;
         }
-        const ScreenRect plate = WorldUiRect(*cam, *Find("Plate")->GetTransform().Parent());
-        EXPECT_FALSE(Overlap(plate.Corners(), TrackOnScreen(*cam, z, 30)))
-            << "the status plate " << plate << " covers the track 30 units ahead";
+        ExpectPlateBehind(s);
     }
+
+    // A hard steer turns the body, and the plate with it round the runner.
+    UseShape(kShapes[0]);
+    Vector2 finger{engine::Screen::Width() * 0.3f, engine::Screen::Height() * 0.3f};
+    engine::Input::System()->PressPointer(finger);
+    for (int frame = 0; frame < 20; ++frame) {
+        finger.x += engine::Screen::Width() * 0.02f;
+        engine::Input::System()->MovePointer(finger);
+        Step(1, kFrame);
+        for (Shape s : kShapes) {
+            SCOPED_TRACE(Name(s) + ", steering, frame " + std::to_string(frame));
+            UseShape(s);
+            ExpectPlateBehind(s);
+        }
+        UseShape(kShapes[0]);
+    }
+    engine::Input::System()->ReleasePointer(finger);
 
     UseShape(kShapes[0]);
     RunToTheFinale();
