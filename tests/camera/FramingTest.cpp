@@ -142,10 +142,13 @@ std::array<Vector2, 4> TrackOnScreen(const engine::Camera& cam, float z, float l
     return quad;
 }
 
-// The interface elements that are up together, by the moment of the level.
+// The interface up through the whole level (the debug corners included); the start tutorial
+// joins it before the run, the tap bar and the tap hand in the finale's tap window.
 const std::vector<std::string> kTopHud = {"restartButton", "levelPill", "coinsContent", "settingsGear", "qaToggle", "fps"};
 
-constexpr float kWallInSight = 80;  // units from the camera: the wall in sight below the horizon
+// Within this many units of the camera the wall stands below the horizon far enough to clear the
+// level pill (further off it shrinks towards the horizon, into the fog).
+constexpr float kWallInSight = 80;
 
 class FramingTest : public testing_support::HeadlessFixture {
 protected:
