@@ -352,7 +352,7 @@ TEST_F(FramingTest, TheBossAndTheWallStayInViewAndClearOfTheInterfaceThroughTheF
             if (eye.y < 10) fault("the camera flies low over the track", when + ": camera height " + std::to_string(eye.y));
             if (eye.z > wallZ - 2) fault("the camera reaches the wall", when + ": camera z " + std::to_string(eye.z) + ", wall z " + std::to_string(wallZ));
             for (const auto& brick : wall.bricks)
-                if ((brick->GetTransform().Position() - eye).Magnitude() < 2.0f) fault("a brick flies into the camera", when);
+                if ((brick->GetTransform().Position() - eye).Magnitude() < 6.0f) fault("a brick flies close to the camera", when);
             for (size_t i = 0; i < std::size(kShapes); ++i) {
                 const Shape s = kShapes[i];
                 const std::string where = Name(s) + ", " + when;
