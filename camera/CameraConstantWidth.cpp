@@ -28,12 +28,13 @@ void CameraConstantWidth::Start() {
 void CameraConstantWidth::Update() {
     if (!cam) return;
     const float a = cam->Aspect();
+    const float weight = keepHeightWhenWider && a > targetAspect ? 1.0f : widthOrHeight;
     if (cam->orthographic) {
         const float constantWidthSize = initialSize * targetAspect / a;
-        cam->orthographicSize = engine::Mathf::Lerp(constantWidthSize, initialSize, widthOrHeight);
+        cam->orthographicSize = engine::Mathf::Lerp(constantWidthSize, initialSize, weight);
     } else {
         const float constantWidthFov = CalcVerticalFov(horizontalFov, a);
-        cam->fieldOfView = engine::Mathf::Lerp(constantWidthFov, initialFov, widthOrHeight);
+        cam->fieldOfView = engine::Mathf::Lerp(constantWidthFov, initialFov, weight);
     }
 }
 

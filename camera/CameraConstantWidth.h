@@ -7,13 +7,16 @@
 // Keeps the view as wide as it was designed for defaultResolution on screens of any shape:
 // every frame it sets the camera's vertical field of view (or orthographic size) from the
 // screen's aspect. widthOrHeight 0 keeps the designed width, 1 the designed height; values
-// between blend the two.
+// between blend the two. With keepHeightWhenWider a screen wider than the reference keeps the
+// designed height instead, so no screen shows less of the designed view than the reference: a
+// taller screen sees more above and below, a wider one more to the sides.
 class CameraConstantWidth : public engine::Component {
 public:
     engine::Vector2 defaultResolution = {720, 1280};  // reference screen, pixels
     float widthOrHeight = 0.0f;                       // 0..1
+    bool keepHeightWhenWider = false;                 // wider screens than the reference: widthOrHeight 1
 
-    ENGINE_FIELDS(CameraConstantWidth, defaultResolution, widthOrHeight)
+    ENGINE_FIELDS(CameraConstantWidth, defaultResolution, widthOrHeight, keepHeightWhenWider)
 
     void Awake() override;
     void Start() override;

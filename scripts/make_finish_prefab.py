@@ -59,6 +59,7 @@ BOSS_LIGHT = "#8E62C8"
 BOSS_HORN = "#F2E6C9"
 BOSS_GOLD = "#FFD23F"
 BOSS_EYES = "#FFE36E"
+CAMERA_FOLLOWING_BOSS = [0, 16, -26]  # more than the 17 units from the wall to the landing point behind it
 BOSS_RAGDOLL_MASS = 4  # times the runner rig's bone masses: a heavy body that shoulders bricks aside
 
 
@@ -140,12 +141,15 @@ def boss(objects):
     fists, towards the runner), so it stays clear of the first finish segment until it flies."""
     objects.append(obj("boss", "finish", [0, 0, 12], name="Boss", tag="Boss", rotation=[0, 180, 0], comment=(
         "Knocked along world +z by the dragon; the main collider sweeps the wall's bricks and the finish "
-        "segments while the tween carries it."),
+        "segments while the tween carries it. The camera follows it high and far behind: it comes to rest "
+        "26 units short of the landing point, 9 short of the wall, and sees the wall below the horizon "
+        "from 80 units away."),
         components=[
             {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.8, 0.65], "size": [2.6, 3.6, 1.2]},
             {"type": "Animator", "controller": "animations/boss.json"},
-            {"type": "Boss", "anim": "boss", "ragdoll": "bossRig", "mainCollider": "boss", "windLines": "bossWind"}]))
+            {"type": "Boss", "anim": "boss", "ragdoll": "bossRig", "mainCollider": "boss", "windLines": "bossWind",
+             "cameraOffset": CAMERA_FOLLOWING_BOSS}]))
     objects.append(obj("bossRig", "boss", [0, 0, 0], name="Rig", layer="Ragdoll", components=[
         {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
         {"type": "RagdollHandler"}]))

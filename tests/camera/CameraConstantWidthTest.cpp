@@ -53,6 +53,22 @@ TEST_F(CameraConstantWidthTest, TheDesignedWidthHoldsOnEveryScreenShape) {
     }
 }
 
+TEST_F(CameraConstantWidthTest, KeepingTheHeightOnWiderScreensNeverShowsLessThanTheDesignedView) {
+    LoadScene(R"({"objects": [{"id": "cam", "name": "Cam", "components": [{"type": "Camera", "fieldOfView": 60},
+        {"type": "CameraConstantWidth", "keepHeightWhenWider": true}]}]})");
+    engine::Camera& cam = *FindComponent<engine::Camera>("Cam");
+    const std::pair<std::pair<int, int>, float> cases[] = {
+        {{1080, 2520}, 74.3f}, {{1080, 2340}, 70.26f}, {{720, 1280}, 60},  // taller: the designed width
+        {{768, 1024}, 60},     {{1920, 1080}, 60},     {{2560, 1080}, 60},  // wider: the designed height
+    };
+    for (const auto& [size, fov] : cases) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        engine::Screen::SetSize(size.first, size.second);
+        Step(1);
+        EXPECT_NEAR(cam.fieldOfView, fov, 0.01f);
+    }
+}
+
 TEST_F(CameraConstantWidthTest, AReferenceScreenWithoutAreaIsAContentError) {
     try {
         Scenes().LoadSceneFromTextNow(R"({"objects": [{"id": "cam", "name": "Cam", "components": [

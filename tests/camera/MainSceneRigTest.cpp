@@ -42,7 +42,8 @@ TEST_F(MainSceneRigTest, TheCameraLooksDownTheTrackFromBehindOnEveryScreenShape)
         EXPECT_LT(runner.y, 0.45f);
         EXPECT_GT(left.x, 0.0f) << "both rails in view beside the runner";
         EXPECT_LT(right.x, 1.0f);
-        EXPECT_GT(right.x - left.x, 0.75f) << "the track fills most of the width";
+        // Screens wider than the 9:16 reference keep its height, so there the track takes less of the width.
+        EXPECT_GT(right.x - left.x, w * 16 <= h * 9 ? 0.75f : 0.55f) << "the track fills most of the width";
         EXPECT_GT(ahead.y, runner.y + 0.2f) << "40 units ahead are on screen, well above the runner";
         EXPECT_LT(ahead.y, 0.95f);
         EXPECT_GT(ahead.z, 0.0f);

@@ -77,8 +77,8 @@ TEST_F(BossTest, TheCameraStaysOnTheRunnerForAFewFramesThenFollowsTheBossAtItsOf
     EXPECT_FALSE(wind.IsPlaying());
     Step(2, kFrame);  // 0.067 s
     EXPECT_EQ(Follow().target.Get(), &boss->GetTransform());
-    EXPECT_EQ(Follow().GetOffset(), Vector3(0, 5, -9));
-    EXPECT_EQ(Follow().GetTransform().LocalPosition(), Vector3(0, 5, -9));
+    EXPECT_EQ(Follow().GetOffset(), boss->cameraOffset);
+    EXPECT_EQ(Follow().GetTransform().LocalPosition(), boss->cameraOffset);
     EXPECT_TRUE(wind.IsPlaying());
     // The rig glides after the flying boss.
     const float before = Follow().parentObject->Position().z;

@@ -191,7 +191,10 @@ TEST_F(InterfaceScreenshotTest, TheHudSitsInItsCornersAtEveryScreenShape) {
         Expect(shot, hud, w, h,
                {{"restartButton", kOrange, 0.5f, true}, {"levelLabel", kWhite, 0.05f, true}, {"coinIcon", kGold, 0.4f, true},
                 {"coinsLabel", kWhite, 0.01f, false}, {"settingsGear", kWhite, 0.3f, true}});
-        EXPECT_EQ(shot.Count(hud.On("tapBar", w, h), kOrange), 0) << "no tap bar outside the finale";
+        // The bar's place lies over the track, where a pickup may show through: neither its white
+        // frame nor its orange fill is drawn there.
+        EXPECT_LT(shot.Share(hud.On("tapBar", w, h), kWhite), 0.05f) << "no tap bar outside the finale";
+        EXPECT_LT(shot.Share(hud.On("tapBar", w, h), kOrange), 0.05f) << "no tap bar outside the finale";
     }
 }
 
