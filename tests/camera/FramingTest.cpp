@@ -23,7 +23,9 @@
 #include "finale/FinaleController.h"
 #include "finale/Wall.h"
 #include "game/GameC.h"
+#include "game/SLS.h"
 #include "tests/support/HeadlessFixture.h"
+#include "ui/DebugOverlays.h"
 
 namespace {
 
@@ -158,6 +160,8 @@ protected:
 
     void SetUp() override {
         engine::Screen::SetSize(450, 800);
+        // The testers' overlays are laid out with the rest, as with --qa.
+        Runtime().GetSystem<Morvel::UI::DebugOverlays>().shown = true;
         Scenes().LoadBuildList();
         Scenes().LoadSceneNow(0);
         for (int i = 0; i < 120 && !Find("Boss"); ++i) Step(1, kFrame);
@@ -190,10 +194,14 @@ protected:
 
     void RunToTheFinale() {
         for (int i = 0; i < 60 * 40 && !finaleStarted; ++i) Step(1, kFrame);
-        ASSERT_TRUE(finaleStarted) << "the runner never reached the finish";
+        ASSERT_TRUE(finaleStarted) << "the runner never reached the finish" << (levelEnded ? " (the level ended)" : "");
     }
 
-    ScreenRect Ui(const std::string& name) { return UiRect(Find(name)->GetTransform()); }
+    ScreenRect Ui(const std::string& name) {
+        const engine::SceneObject* object = Find(name);
+        if (!object) ADD_FAILURE() << name << " is not in the scene";
+        return object ? UiRect(object->GetTransform()) : ScreenRect{};
+    }
 
     // Reports every named element not whole on screen and every pair that overlap.
     void ExpectApart(Shape s, const std::vector<std::string>& names) {
@@ -275,8 +283,9 @@ TEST_F(FramingTest, TheRunnerTheTrackAheadAndTheInterfaceFitEveryShape) {
     UseShape(kShapes[0]);
     RunToTheFinale();
     Step(2, kFrame);
-    std::vector<std::string> finaleHud = kTopHud;
-    finaleHud.insert(finaleHud.end(), {"finalContent", "Tap Tutorial"});
+    // The restart key and the gear step aside for the tap window.
+    std::vector<std::string> finaleHud = {"levelPill", "coinsContent", "qaToggle", "fps", "finalContent", "Tap Tutorial"};
+    for (const char* hidden : {"restartButton", "settingsGear"}) EXPECT_EQ(Find(hidden), nullptr) << hidden;
     const engine::SceneObject& boss = *Find("Boss");
     for (Shape s : kShapes) {
         SCOPED_TRACE(Name(s) + ", tap window");
@@ -299,7 +308,9 @@ TEST_F(FramingTest, TheBossAndTheWallStayInViewAndClearOfTheInterfaceThroughTheF
             wallHits = 0;
             bool loaded = false;
             const auto token = GameC::Instance()->OnLevelLoaded.Subscribe([&](int) { loaded = true; });
-            GameC::Instance()->RestartLevel();
+            // The win already stored level 2: play level 1 again, as the level console would.
+            SLS::Data().Game.Level.SetValue(1);
+            GameC::Instance()->LoadLevel();
             for (int i = 0; i < 120 && !loaded; ++i) Step(1, kFrame);
             GameC::Instance()->OnLevelLoaded.Unsubscribe(token);
             ASSERT_TRUE(loaded);
