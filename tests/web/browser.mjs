@@ -136,6 +136,7 @@ export class Page {
     this.targetId = targetId;
     this.lines = [];
     this.listeners = new Set();
+    this.fingers = [];  // the touch points down, as last given to touch()
   }
 
   send(method, params = {}) {
@@ -271,16 +272,19 @@ export class Page {
   }
 
   // Touch points down now (each {x, y, id} in CSS pixels); fingers left out are lifted, an
-  // empty list lifts them all.
+  // empty list lifts them all. Chromium's touchMove moves the points it lists and presses new
+  // ones but lifts none; a touchEnd lifts the points it lists where they are (all of them when
+  // it lists none).
   async touch(points) {
-    if (points.length === 0) {
-      await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      this.fingersDown = 0;
-      return;
+    const lifted = this.fingers.filter((down) => !points.some((p) => p.id === down.id));
+    if (lifted.length) {
+      await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points.length ? lifted : [] });
     }
-    const type = this.fingersDown ? 'touchMove' : 'touchStart';
-    await this.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-    this.fingersDown = points.length;
+    if (points.length) {
+      const type = this.fingers.length > lifted.length ? 'touchMove' : 'touchStart';
+      await this.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    }
+    this.fingers = points.map((p) => ({ ...p }));
   }
 
   async screenshot() {

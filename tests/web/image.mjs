@@ -42,9 +42,9 @@ export function bottomLeftPoint(x, y, viewportWidth, viewportHeight, pixelRatio)
   return { x: x * scale, y: viewportHeight - y * scale };
 }
 
-// Where the runner is across the frame: the mean x of the dark blue-grey pixels of the power
-// panel that floats above its head, in the middle band of the frame (below the HUD, above the
-// near track). Returns that x and how many pixels there are.
+// Where the runner is across the frame: the mean x of the dark blue-grey pixels of its status
+// plate, which lies on the track below its feet, in the middle band of the frame (below the HUD,
+// above the near track). Returns that x and how many pixels there are.
 export function runnerColumn(image) {
   let sum = 0;
   let count = 0;

@@ -66,7 +66,6 @@ const CASES = [
   { name: 'offline', needs: [], title: 'after one visit a reload with the network off plays level 1', run: caseOffline },
   { name: 'update', needs: ['offline'], title: 'after a rebuild the next visit runs the new files only', run: caseUpdate },
   { name: 'first-touch', needs: [], title: 'the first tap unlocks sound and every vibration of the first run is accepted', run: caseFirstTouch },
-  // Needs the input change that hands the steering to a remaining finger (player/).
   { name: 'second-finger', needs: ['first-touch'], title: 'a second finger takes over the steering when the first lifts', run: caseSecondFinger },
   { name: 'qa-keyboard', needs: [], title: 'a tap on the QA console\'s field focuses the page\'s text input, which types into it', run: caseQaKeyboard },
   { name: 'fps', needs: [], title: 'frames per second of level 3 (printed, not checked)', run: caseFps },
@@ -570,10 +569,17 @@ async function caseFirstTouch(ctx, log) {
   if (refused) throw new Error(`${refused} of ${pulses.length} vibration calls of the first run were refused`);
 }
 
+// Where the runner is on the screen now (see runnerColumn), in screen pixels.
+async function runnerOnScreen(page, what) {
+  const found = runnerColumn(decodePng(await page.screenshot(), what));
+  if (!(found.count > 200)) throw new Error(`the runner's status plate is not on the screen in ${what}`);
+  return found;
+}
+
 // Moves `finger` right by `by` CSS px in steps (the other fingers stay down) and finds the
-// runner in a screenshot before and after.
+// runner on the screen before and after.
 async function steer(page, finger, others, by) {
-  const before = runnerColumn(decodePng(await page.screenshot(), 'the frame before the move'));
+  const before = await runnerOnScreen(page, 'the frame before the move');
   let moved = finger;
   for (let step = 1; step <= 10; ++step) {
     moved = { ...finger, x: finger.x + (by * step) / 10 };
@@ -581,18 +587,24 @@ async function steer(page, finger, others, by) {
     await sleep(50);
   }
   await sleep(400);
-  const after = runnerColumn(decodePng(await page.screenshot(), 'the frame after the move'));
-  if (!(before.count > 200 && after.count > 200)) throw new Error('the runner\'s power panel is not on the screen');
+  const after = await runnerOnScreen(page, 'the frame after the move');
   return { before, after, finger: moved };
 }
 
+// The first finger is still down where it steered to. A second one touches far left of it and
+// stays still while the first lifts: the runner stays where it is (a takeover measured from the
+// first finger would throw it 100 CSS px to the left), and then follows the second finger.
 async function caseSecondFinger(ctx, log) {
   const { page, finger } = ctx.state.firstTouch;
-  const second = { x: PHONE.width * 0.5, y: PHONE.height * 0.8, id: 2 };
+  const second = { x: finger.x - 100, y: PHONE.height * 0.8, id: 2 };
   await page.touch([finger, second]);
-  await sleep(200);
+  await sleep(300);
+  const held = await runnerOnScreen(page, 'the frame with both fingers down');
   await page.touch([second]);
   await sleep(300);
+  const lifted = await runnerOnScreen(page, 'the frame after the first finger lifted');
+  log(`the first finger lifted, the second held still: the runner from x ${held.x.toFixed(0)} to ${lifted.x.toFixed(0)}`);
+  if (Math.abs(lifted.x - held.x) > 20) throw new Error('the runner jumped when the first finger lifted');
   // Back to the left with the second finger alone.
   const moved = await steer(page, second, [], -120);
   await page.touch([]);
