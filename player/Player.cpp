@@ -82,7 +82,7 @@ void Player::StartRun() { animator->SetBool("Run", true); }
 void Player::OnTriggerEnter(engine::Collider& other) {
     engine::SceneObject& object = other.Owner();
     if (object.CompareTag("Obstacle"))
-        Die();
+        Die(other);
     else if (object.CompareTag("Finish"))
         Finish(other.GetTransform().Position());
     else if (object.CompareTag("Water"))
@@ -95,11 +95,21 @@ void Player::OnTriggerEnter(engine::Collider& other) {
         Portal(PowerType::Fire);
 }
 
-void Player::Die() {
+void Player::Die(const engine::Collider& hit) {
     if (GameC* gameC = GameC::Instance()) gameC->LevelEnd(false);
     progressBarTransform->Owner().SetActive(false);
     animator->SetEnabled(false);
     ragdoll->EnableRagDoll(true);
+    ragdoll->Throw(HitThrow(hit));
+}
+
+// Away from the middle of what hit, across the ground; straight back when the hit comes from
+// right above or below.
+engine::Vector3 Player::HitThrow(const engine::Collider& hit) const {
+    engine::Vector3 away = GetTransform().Position() - hit.GetBounds().center;
+    away.y = 0.0f;
+    away = away.Magnitude() > 1e-3f ? away.Normalized() : engine::Vector3(0, 0, -1);
+    return away * hitThrowSpeed + engine::Vector3(0, hitThrowLift, 0);
 }
 
 void Player::Finish(engine::Vector3 finishPosition) {
