@@ -21,7 +21,7 @@ SEGMENT_LENGTH = 4.0
 # the x10 and x11 stretches. Each stretch starts with a line across the track and its label.
 BASE_COINS = 10
 MULTIPLIER_GROUP = 12
-LABEL_TEXT, LABEL_SHADOW, LABEL_LINE = "#FFFFFF", "#0B0F24B0", "#FFFFFFE0"
+LABEL_TEXT, LABEL_PLATE, LABEL_LINE = "#FFFFFF", "#0B0F24A8", "#FFFFFFE0"
 BRICK_COLUMNS, BRICK_ROWS, BRICK = 8, 5, 0.8
 WALL_CENTRE_Y = BRICK_ROWS * BRICK / 2  # the blast centre sits in the middle of the wall
 
@@ -216,25 +216,31 @@ def multiplier(segment):
 def multiplier_label(objects, segment):
     """Painted on the track where a stretch begins: a line across it and "x<n>" beyond the line,
     lying flat and reading from the camera behind the flying boss (the canvas's top edge points
-    down the track)."""
+    down the track). Stretched twice along the track, as road markings are, because the camera
+    sees the track at a low angle."""
     n = multiplier(segment)
     id_ = f"multiplier{n:02d}"
     objects.append(obj(id_, "track", None, name=f"Multiplier x{n}", comment=(
-        "A world-space canvas lying on the track (0.01 units per canvas unit), its bottom edge on the "
-        "stretch's first line."), transform={
+        "A world-space canvas lying on the track (0.01 units per canvas unit across, 0.02 along), its "
+        "bottom edge on the stretch's first line."), transform={
             "type": "RectTransform", "position": [0, 0.03, SEGMENT_LENGTH * segment], "rotation": [90, 0, 0],
-            "scale": 0.01, "pivot": [0.5, 0], "sizeDelta": [760, 420]},
+            "scale": [0.01, 0.02, 0.01], "pivot": [0.5, 0], "sizeDelta": [760, 420]},
         components=[{"type": "Canvas", "renderMode": "WorldSpace"}]))
     objects.append(obj(f"{id_}Line", id_, None, name="Line", transform={
         "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
         "anchoredPosition": [0, 0], "sizeDelta": [0, 24]},
         components=[{"type": "Image", "color": LABEL_LINE, "raycastTarget": False}]))
-    for part_id, offset, colour in (("Shadow", [10, 46], LABEL_SHADOW), ("Text", [0, 56], LABEL_TEXT)):
-        objects.append(obj(f"{id_}{part_id}", id_, None, name=part_id, transform={
-            "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": offset, "sizeDelta": [0, -56]},
-            components=[{"type": "Text", "text": f"x{n}", "fontSize": 320, "alignment": "MiddleCenter",
-                         "color": colour, "raycastTarget": False}]))
+    # On a dark plate, so the white figures read on the pale and the deep tiles alike.
+    objects.append(obj(f"{id_}Plate", id_, None, name="Plate", transform={
+        "type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+        "anchoredPosition": [0, 60], "sizeDelta": [560 if n >= 10 else 420, 330]},
+        components=[{"type": "Image", "color": LABEL_PLATE, "sprite": "sprites/panel.png", "imageType": "Sliced",
+                     "border": [32, 32, 32, 32], "raycastTarget": False}]))
+    objects.append(obj(f"{id_}Text", id_, None, name="Text", transform={
+        "type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+        "anchoredPosition": [0, 70], "sizeDelta": [600, 310]},
+        components=[{"type": "Text", "text": f"x{n}", "fontSize": 280, "alignment": "MiddleCenter",
+                     "color": LABEL_TEXT, "raycastTarget": False}]))
 
 
 def label(objects):
