@@ -103,13 +103,13 @@ void Player::Die(const engine::Collider& hit) {
     ragdoll->Throw(HitThrow(hit));
 }
 
-// Away from the middle of what hit, across the ground; straight back when the hit comes from
-// right above or below.
+// To the side away from the middle of what hit, and a little along the track away from it: a
+// body knocked straight back towards the camera would fall out of the picture.
 engine::Vector3 Player::HitThrow(const engine::Collider& hit) const {
-    engine::Vector3 away = GetTransform().Position() - hit.GetBounds().center;
-    away.y = 0.0f;
-    away = away.Magnitude() > 1e-3f ? away.Normalized() : engine::Vector3(0, 0, -1);
-    return away * hitThrowSpeed + engine::Vector3(0, hitThrowLift, 0);
+    const engine::Vector3 from = hit.GetBounds().center;
+    const engine::Vector3 at = GetTransform().Position();
+    const engine::Vector3 away(at.x >= from.x ? 1.0f : -1.0f, 0.0f, at.z >= from.z ? 0.4f : -0.4f);
+    return away.Normalized() * hitThrowSpeed + engine::Vector3(0, hitThrowLift, 0);
 }
 
 void Player::Finish(engine::Vector3 finishPosition) {

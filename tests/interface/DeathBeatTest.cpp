@@ -58,14 +58,18 @@ TEST_F(DeathBeatTest, TheLevelEndsOnceAtTheHitAndTheLoseScreenFadesInOnlyAfterTh
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.3f);
     RagdollHandler* ragdoll = FindComponent<RagdollHandler>("Runner");
     ASSERT_TRUE(ragdoll->isRagdollEnabled);
-    const float hitZ = ragdoll->GetRoot()->Position().z;
+    // Across the ground, from the middle of the block.
+    auto fromBlock = [this](engine::Vector3 p) {
+        const engine::Vector3 block = Find("Block")->GetTransform().Position();
+        return engine::Vector3(p.x - block.x, 0, p.z - block.z).Magnitude();
+    };
+    const float apart = fromBlock(ragdoll->GetRoot()->Position());
 
     // Slow motion for 0.4 s of real time, then full speed again.
     StepSeconds(0.35f);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.3f);
     StepSeconds(0.1f);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
-    EXPECT_LT(ragdoll->GetRoot()->Position().z, hitZ - 0.5f) << "the body is thrown away from the block";
 
     // No lose screen for about a second after the hit; then it fades in.
     while (engine::Time::UnscaledNow() - hitAt < 0.95) {
@@ -73,6 +77,7 @@ TEST_F(DeathBeatTest, TheLevelEndsOnceAtTheHitAndTheLoseScreenFadesInOnlyAfterTh
         ASSERT_FALSE(LoseScreenUp()) << "at " << engine::Time::UnscaledNow() - hitAt << " s after the hit";
         ASSERT_EQ(LoseAlpha(), 0.0f);
     }
+    EXPECT_GT(fromBlock(ragdoll->GetRoot()->Position()), apart + 1.0f) << "the body is thrown away from the block";
     StepSeconds(0.1f);
     EXPECT_TRUE(LoseScreenUp());
     StepSeconds(0.6f);
