@@ -103,13 +103,12 @@ void Player::Die(const engine::Collider& hit) {
     ragdoll->Throw(HitThrow(hit));
 }
 
-// To the side away from the middle of what hit, and a little along the track away from it: a
-// body knocked straight back towards the camera would fall out of the picture.
+// To the side away from the middle of what hit, up, and on along the track with some of the
+// run's speed: the body tumbles on, away from the camera, rather than back into the view's
+// lower edge.
 engine::Vector3 Player::HitThrow(const engine::Collider& hit) const {
-    const engine::Vector3 from = hit.GetBounds().center;
-    const engine::Vector3 at = GetTransform().Position();
-    const engine::Vector3 away(at.x >= from.x ? 1.0f : -1.0f, 0.0f, at.z >= from.z ? 0.4f : -0.4f);
-    return away.Normalized() * hitThrowSpeed + engine::Vector3(0, hitThrowLift, 0);
+    const float side = GetTransform().Position().x >= hit.GetBounds().center.x ? 1.0f : -1.0f;
+    return {side * hitThrowSpeed, hitThrowLift, hitCarrySpeed};
 }
 
 void Player::Finish(engine::Vector3 finishPosition) {

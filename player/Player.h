@@ -27,7 +27,7 @@ class RagdollHandler;
 // strength would drop below zero the other power takes the lead with the remainder. Only the
 // leading power's bar is filled; the title names the power only while the strength is full.
 // An obstacle kills the runner: the level is lost at that moment and the body, a ragdoll now, is
-// thrown off to the side away from what hit it. The finish line glides it to the finish point and hands its
+// thrown off to the side away from what hit it and tumbles on. The finish line glides it to the finish point and hands its
 // strength to the finale.
 class Player : public engine::Component {
 public:
@@ -44,8 +44,9 @@ public:
     float powerupScore = 0.1f;          // strength of one pickup
     float portalScore = 0.25f;          // strength of one portal
     float moveToFinishDuration = 0.5f;  // seconds of the glide to the finish point
-    float hitThrowSpeed = 5.0f;         // units/s the dead body flies off to the side away from what hit it
+    float hitThrowSpeed = 4.0f;         // units/s the dead body flies off to the side away from what hit it
     float hitThrowLift = 4.0f;          // units/s upwards at the same time
+    float hitCarrySpeed = 4.0f;         // units/s it keeps going along the track
     engine::Ref<engine::Transform> progressBarTransform;  // holder of the bars and the title
     std::vector<PowerProgress> progressBars;
     engine::Ref<engine::Text> powerNameText;
@@ -54,7 +55,7 @@ public:
     static constexpr const char* NoPowerTitle = "NO TECHNIQUE";
 
     ENGINE_FIELDS(Player, animator, fxController, ragdoll, playerMovement, powerupScore, portalScore,
-                  moveToFinishDuration, hitThrowSpeed, hitThrowLift, progressBarTransform, progressBars, powerNameText)
+                  moveToFinishDuration, hitThrowSpeed, hitThrowLift, hitCarrySpeed, progressBarTransform, progressBars, powerNameText)
 
     PowerType CurrentPower() const { return currentPower; }
     float CurrentPowerValue() const { return currentPowerValue; }

@@ -173,11 +173,10 @@ TEST_F(PlayerTest, AnObstacleEndsTheLevelThenHidesTheBarsAndDropsTheBodyInTheSam
     EXPECT_TRUE(ragdoll->isRagdollEnabled);
     EXPECT_TRUE(GameC::Instance()->GameOver());
 
-    // The run stops at the next physics step: the body is thrown off the obstacle instead of
-    // running on (a running step is 12 x 0.02 = 0.24 units).
+    // The run stops at the next physics step: the body is thrown off to the side of the obstacle
+    // instead of running on (a running step is 12 x 0.02 = 0.24 units).
     auto fromObstacle = [&](Vector3 p) {
-        const Vector3 hit = Find("Obstacle 0")->GetComponent<engine::Collider>()->GetBounds().center;
-        return Vector3(p.x - hit.x, 0, p.z - hit.z).Magnitude();
+        return std::abs(p.x - Find("Obstacle 0")->GetComponent<engine::Collider>()->GetBounds().center.x);
     };
     const float z = runner->GetTransform().Position().z;
     const float apart = fromObstacle(Bone("Hips").GetTransform().Position());
@@ -186,7 +185,7 @@ TEST_F(PlayerTest, AnObstacleEndsTheLevelThenHidesTheBarsAndDropsTheBodyInTheSam
     StepSeconds(1.5f);
     const Vector3 head = Bone("Hips/Spine/Head").GetTransform().Position();
     EXPECT_LT(head.y, 0.7f) << "the head has fallen";
-    EXPECT_LT(std::abs(head.z - z), 5.0f) << "no further run: at 12 units per second it would be 18 units on";
+    EXPECT_LT(std::abs(head.z - z), 9.0f) << "no further run: at 12 units per second it would be 18 units on";
     EXPECT_GT(fromObstacle(Bone("Hips").GetTransform().Position()), apart + 1.0f) << "thrown away from the obstacle";
     EXPECT_FALSE(runner->GetComponent<engine::CharacterController>()->Enabled());
 
