@@ -9,7 +9,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "finale/FinaleController.h"
+#include "finale/FinishMain.h"
 #include "game/GameC.h"
+#include "game/WinCoins.h"
 #include "player/RagdollHandler.h"
 
 ENGINE_REGISTER_COMPONENT(Boss);
@@ -62,5 +64,17 @@ void Boss::WallHit() {
 
 engine::Routine Boss::WinAfterDelay() {
     co_await engine::WaitForSeconds{winDelay};
+    AwardCoins();
     if (game) game->LevelEnd(true);
+}
+
+// Just before the win is announced, so the write that records the win carries the coins.
+void Boss::AwardCoins() {
+    WinCoins* coins = WinCoins::Instance();
+    if (coins && finishTrack) coins->Award(finishTrack->baseCoins, finishTrack->MultiplierAt(RestZ()));
+}
+
+float Boss::RestZ() const {
+    const engine::Transform* body = ragdoll ? ragdoll->GetRoot() : nullptr;
+    return (body ? *body : GetTransform()).Position().z;
 }

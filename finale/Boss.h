@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 
+class FinishMain;
 class GameC;
 class RagdollHandler;
 
@@ -18,8 +19,9 @@ class ParticleSystem;
 // down the finish track along world +z: the further and the longer, the more power the finale
 // measured (minFlyLength in minFlyTime at none, maxFlyLength in maxFlyTime at full power). After
 // a twentieth of a second the camera leaves the runner and follows it. When it crashes into the
-// wall it goes limp and, winDelay seconds later, the level is won. Every dragon strike launches
-// it again and every wall hit ends the level again; the content sees that each happens once.
+// wall it goes limp and, winDelay seconds later, the level is won: the finish track pays the
+// win's coins for the segment where the body has come to rest. Every dragon strike launches it
+// again and every wall hit ends the level again; the content sees that each happens once.
 class Boss : public engine::Component {
 public:
     engine::Ref<engine::Animator> anim;
@@ -32,12 +34,15 @@ public:
     float maxFlyTime = 4;                             // seconds, at total power 1
     engine::Vector3 cameraOffset = {0, 5, -9};        // the camera's offset while it follows the boss
     float winDelay = 1.5f;                            // seconds from the crash to the level's end
+    engine::Ref<FinishMain> finishTrack;              // pays the win's coins; none: the win pays nothing
 
     ENGINE_FIELDS(Boss, anim, ragdoll, mainCollider, windLines, maxFlyLength, minFlyLength, minFlyTime, maxFlyTime,
-                  cameraOffset, winDelay)
+                  cameraOffset, winDelay, finishTrack)
 
     // Launches the boss down the track with the finale's power of this moment.
     void Dead();
+    // World z where the boss lies: its ragdoll's first bone, or its own origin without bones.
+    float RestZ() const;
 
     void Start() override;
     void OnDestroy() override;
@@ -47,6 +52,7 @@ private:
     void WallHit();
     engine::Routine CameraHandOver();
     engine::Routine WinAfterDelay();
+    void AwardCoins();
 
     engine::Ref<GameC> game;  // whose WallHit list the boss is on
 };

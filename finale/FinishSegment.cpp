@@ -1,5 +1,6 @@
 #include "finale/FinishSegment.h"
 
+#include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentError.h"
@@ -15,6 +16,7 @@ void FinishSegment::OnValidate() {
     const auto* renderer = Owner().GetComponent<engine::MeshRenderer>();
     if (!renderer || renderer->MaterialCount() < 2)
         throw engine::InvalidFieldError("FinishSegment.components", "needs a MeshRenderer with two materials on its object (the second is tinted)");
+    if (multiplier < 0) throw engine::InvalidFieldError("FinishSegment.multiplier", "must be 0 or more, got " + std::to_string(multiplier));
 }
 
 void FinishSegment::SetColors(engine::Color normalColor, engine::Color activeColor) {

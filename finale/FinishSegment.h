@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -10,9 +11,13 @@ class MeshRenderer;
 // One platform tile of the finish track. It rests in the colour the track gives it for its place
 // along the run and lights up in its active colour once the flying boss has passed over it; it
 // stays lit for the rest of the level. Only the renderer's second material is tinted, and that
-// material belongs to this tile alone.
+// material belongs to this tile alone. A boss that comes to rest on the tile multiplies the
+// level's coins by the tile's multiplier.
 class FinishSegment : public engine::Component {
 public:
+    int multiplier = 1;  // coins of a won level are multiplied by this when the boss rests here
+    ENGINE_FIELDS(FinishSegment, multiplier)
+
     engine::Ref<engine::MeshRenderer> meshRenderer;  // found on this object when created
     engine::Color active;                            // shown once the boss has passed
 

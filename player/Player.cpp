@@ -92,7 +92,7 @@ void Player::StartRun() { animator->SetBool("Run", true); }
 void Player::OnTriggerEnter(engine::Collider& other) {
     engine::SceneObject& object = other.Owner();
     if (object.CompareTag("Obstacle"))
-        Die();
+        Die(other);
     else if (object.CompareTag("Finish"))
         Finish(other.GetTransform().Position());
     else if (object.CompareTag("Water"))
@@ -105,11 +105,20 @@ void Player::OnTriggerEnter(engine::Collider& other) {
         Portal(PowerType::Fire);
 }
 
-void Player::Die() {
+void Player::Die(const engine::Collider& hit) {
     if (GameC* gameC = GameC::Instance()) gameC->LevelEnd(false);
     progressBarTransform->Owner().SetActive(false);
     animator->SetEnabled(false);
     ragdoll->EnableRagDoll(true);
+    ragdoll->Throw(HitThrow(hit));
+}
+
+// To the side away from the middle of what hit, up, and on along the track with some of the
+// run's speed: the body tumbles on, away from the camera, rather than back into the view's
+// lower edge.
+engine::Vector3 Player::HitThrow(const engine::Collider& hit) const {
+    const float side = GetTransform().Position().x >= hit.GetBounds().center.x ? 1.0f : -1.0f;
+    return {side * hitThrowSpeed, hitThrowLift, hitCarrySpeed};
 }
 
 void Player::Finish(engine::Vector3 finishPosition) {

@@ -26,9 +26,10 @@ class RagdollHandler;
 // the leading power add to the strength, gains of the other subtract from it, and when the
 // strength would drop below zero the other power takes the lead with the remainder. Only the
 // leading power's bar is filled; the title names the power only while the strength is full.
-// An obstacle kills the runner (the level is lost and the body falls as a ragdoll); the finish
-// line glides it to the finish point and hands its strength to the finale. A runner that falls
-// off the track (kFallOutDepth below where it started) loses the level too.
+// An obstacle kills the runner: the level is lost at that moment and the body, a ragdoll now, is
+// thrown off to the side away from what hit it and tumbles on. The finish line glides it to the
+// finish point and hands its strength to the finale. A runner that falls off the track
+// (kFallOutDepth below where it started) loses the level too.
 class Player : public engine::Component {
 public:
     // One bar: the power it shows and its fill image (length = strength, colour = the power's).
@@ -44,6 +45,9 @@ public:
     float powerupScore = 0.1f;          // strength of one pickup
     float portalScore = 0.25f;          // strength of one portal
     float moveToFinishDuration = 0.5f;  // seconds of the glide to the finish point
+    float hitThrowSpeed = 4.0f;         // units/s the dead body flies off to the side away from what hit it
+    float hitThrowLift = 4.0f;          // units/s upwards at the same time
+    float hitCarrySpeed = 4.0f;         // units/s it keeps going along the track
     engine::Ref<engine::Transform> progressBarTransform;  // holder of the bars and the title
     std::vector<PowerProgress> progressBars;
     engine::Ref<engine::Text> powerNameText;
@@ -53,7 +57,7 @@ public:
     static constexpr float kFallOutDepth = 10;  // units below its starting height
 
     ENGINE_FIELDS(Player, animator, fxController, ragdoll, playerMovement, powerupScore, portalScore,
-                  moveToFinishDuration, progressBarTransform, progressBars, powerNameText)
+                  moveToFinishDuration, hitThrowSpeed, hitThrowLift, hitCarrySpeed, progressBarTransform, progressBars, powerNameText)
 
     PowerType CurrentPower() const { return currentPower; }
     float CurrentPowerValue() const { return currentPowerValue; }
@@ -70,7 +74,9 @@ private:
     void CreateProgressbarsDictionary(const std::vector<PowerProgress>& bars);
     void SetBarsRotation();
     void StartRun();
-    void Die();
+    void Die(const engine::Collider& hit);
+    // The velocity the hit gives the dead body.
+    engine::Vector3 HitThrow(const engine::Collider& hit) const;
     void EndIfFallenOff();
     void Finish(engine::Vector3 finishPosition);
     void Powerup(PowerType powerType, engine::SceneObject& pickupObject);

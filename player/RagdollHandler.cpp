@@ -72,6 +72,12 @@ void RagdollHandler::ForceStop() {
     if (engine::RigidBody* bone = FirstBone()) bone->SetVelocity(engine::Vector3::Zero());
 }
 
+void RagdollHandler::Throw(engine::Vector3 velocity) {
+    for (const auto& body : rigidbodies)
+        if (engine::RigidBody* b = body.Get()) b->SetVelocity(velocity);
+    if (engine::RigidBody* root = rigid.Get()) root->SetVelocity(velocity);
+}
+
 engine::Transform* RagdollHandler::GetRoot() const {
     engine::Collider* first = colliders.empty() ? nullptr : colliders.front().Get();
     return first ? &first->GetTransform() : nullptr;

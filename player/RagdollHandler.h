@@ -38,6 +38,9 @@ public:
     void AllBonesAddforce(engine::Vector3 force);
     // Stops the root body and the first bone at once.
     void ForceStop();
+    // Sets every bone body and the root body moving at `velocity` (units per second), so the
+    // whole body flies off as one; bodies held kinematic (the ragdoll off) are left alone.
+    void Throw(engine::Vector3 velocity);
     // Does nothing: the ragdoll has no gradual stop.
     void StopGradually() {}
     // The transform of the first bone; null without bones.

@@ -380,6 +380,28 @@ def star_sprite():
     return c
 
 
+def star_slot():
+    """An empty star slot: the star's shape as a dark, see-through hollow inside a faint rim, so
+    the image's colour tints the rim and the hollow stays dark on any background."""
+    c = Canvas(128, 128)
+    shape = star(64, 60, 60, 25, 5)
+    c.fill(shape, flat(0.04, 0.05, 0.12, 0.45))
+    c.fill(outline(offset(shape, -3.5), 3.5), flat(1, 1, 1, 0.6))
+    return c
+
+
+def shade():
+    """A soft shade for the edge of the screen: opaque along the bottom, clear at the top, eased so
+    it has no visible start."""
+    c = Canvas(8, 128)
+    for py in range(c.height):
+        t = (py + 0.5) / c.height
+        a = 1 - t * t * (3 - 2 * t)
+        for px in range(c.width):
+            c.pixels[py * c.width + px] = [a, a, a, a]
+    return c
+
+
 SPRITES = {
     "hand.png": hand,
     "circle.png": ring_sprite,
@@ -395,6 +417,8 @@ SPRITES = {
     "bar_frame.png": bar_frame,
     "bar_fill.png": bar_fill,
     "star.png": star_sprite,
+    "star_slot.png": star_slot,
+    "shade.png": shade,
 }
 
 

@@ -15,6 +15,13 @@ import pathlib
 
 SEGMENTS = 135            # 4 units each: the track runs 540 units on from the boss
 SEGMENT_LENGTH = 4.0
+# Coins: a won level pays BASE_COINS times the multiplier of the segment the boss comes to rest
+# on. The multiplier rises by one every MULTIPLIER_GROUP segments (48 units), x1 at the boss's
+# start to x12 at the far end: a flight at no power ends in the x2 stretch, one at full power in
+# the x10 and x11 stretches. Each stretch starts with a line across the track and its label.
+BASE_COINS = 10
+MULTIPLIER_GROUP = 12
+LABEL_TEXT, LABEL_PLATE, LABEL_LINE = "#FFFFFF", "#0B0F24A8", "#FFFFFFE0"
 BRICK_COLUMNS, BRICK_ROWS, BRICK = 8, 5, 0.8
 WALL_CENTRE_Y = BRICK_ROWS * BRICK / 2  # the blast centre sits in the middle of the wall
 
@@ -33,12 +40,13 @@ CHECK_LIGHT, CHECK_DARK, RAIL = "#F7F4EE", "#2B2B35", "#8C7B6B"
 LABEL_LETTERS = "#FFD23F"
 
 
-def obj(id_, parent=None, position=None, components=None, rotation=None, scale=None, **extra):
+def obj(id_, parent=None, position=None, components=None, rotation=None, scale=None, transform=None, **extra):
     o = {"id": id_}
     o.update(extra)
     if parent:
         o["parent"] = parent
-    transform = {k: v for k, v in (("position", position), ("rotation", rotation), ("scale", scale)) if v is not None}
+    if transform is None:
+        transform = {k: v for k, v in (("position", position), ("rotation", rotation), ("scale", scale)) if v is not None}
     if transform:
         o["transform"] = transform
     if components:
@@ -149,7 +157,7 @@ def boss(objects):
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.8, 0.65], "size": [2.6, 3.6, 1.2]},
             {"type": "Animator", "controller": "animations/boss.json"},
             {"type": "Boss", "anim": "boss", "ragdoll": "bossRig", "mainCollider": "boss", "windLines": "bossWind",
-             "cameraOffset": CAMERA_FOLLOWING_BOSS}]))
+             "cameraOffset": CAMERA_FOLLOWING_BOSS, "finishTrack": "track"}]))
     objects.append(obj("bossRig", "boss", [0, 0, 0], name="Rig", layer="Ragdoll", components=[
         {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
         {"type": "RagdollHandler"}]))
@@ -190,7 +198,7 @@ def track(objects):
             {"type": "BoxCollider", "center": [0, -0.5, SEGMENT_LENGTH * SEGMENTS / 2],
              "size": [8, 1, SEGMENT_LENGTH * SEGMENTS]},
             {"type": "FinishMain", "finishSegments": ids, "platformGradient": PLATFORM_GRADIENT,
-             "colorGradient": ACTIVE_GRADIENT, "startPosZ": first, "endPosZ": last}]))
+             "colorGradient": ACTIVE_GRADIENT, "startPosZ": first, "endPosZ": last, "baseCoins": BASE_COINS}]))
     objects.append(obj("ground", "track", [0, 0, 0], name="Ground", tag="Ground", comment=(
         "A thin trigger on the track's surface: the boss's falling bones stop being pulled down once they touch it."),
         components=[{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.1, SEGMENT_LENGTH * SEGMENTS / 2],
@@ -199,7 +207,43 @@ def track(objects):
         objects.append(obj(id_, "track", [0, 0, SEGMENT_LENGTH * (i + 0.5)], name=f"Segment {i:03d}", components=[
             renderer("finish_segment", EDGE_STONE, TRACK_STONE),
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [8, 1, SEGMENT_LENGTH]},
-            {"type": "FinishSegment"}]))
+            {"type": "FinishSegment", "multiplier": multiplier(i)}]))
+    for group in range(0, SEGMENTS, MULTIPLIER_GROUP):
+        multiplier_label(objects, group)
+
+
+def multiplier(segment):
+    return segment // MULTIPLIER_GROUP + 1
+
+
+def multiplier_label(objects, segment):
+    """Painted on the track where a stretch begins: a line across it and "x<n>" beyond the line,
+    lying flat and reading from the camera behind the flying boss (the canvas's top edge points
+    down the track). Stretched twice along the track, as road markings are, because the camera
+    sees the track at a low angle."""
+    n = multiplier(segment)
+    id_ = f"multiplier{n:02d}"
+    objects.append(obj(id_, "track", None, name=f"Multiplier x{n}", comment=(
+        "A world-space canvas lying on the track (0.01 units per canvas unit across, 0.02 along), its "
+        "bottom edge on the stretch's first line."), transform={
+            "type": "RectTransform", "position": [0, 0.03, SEGMENT_LENGTH * segment], "rotation": [90, 0, 0],
+            "scale": [0.01, 0.02, 0.01], "pivot": [0.5, 0], "sizeDelta": [760, 420]},
+        components=[{"type": "Canvas", "renderMode": "WorldSpace"}]))
+    objects.append(obj(f"{id_}Line", id_, None, name="Line", transform={
+        "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+        "anchoredPosition": [0, 0], "sizeDelta": [0, 24]},
+        components=[{"type": "Image", "color": LABEL_LINE, "raycastTarget": False}]))
+    # On a dark plate, so the white figures read on the pale and the deep tiles alike.
+    objects.append(obj(f"{id_}Plate", id_, None, name="Plate", transform={
+        "type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+        "anchoredPosition": [0, 60], "sizeDelta": [560 if n >= 10 else 420, 330]},
+        components=[{"type": "Image", "color": LABEL_PLATE, "sprite": "sprites/panel.png", "imageType": "Sliced",
+                     "border": [32, 32, 32, 32], "raycastTarget": False}]))
+    objects.append(obj(f"{id_}Text", id_, None, name="Text", transform={
+        "type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+        "anchoredPosition": [0, 70], "sizeDelta": [600, 310]},
+        components=[{"type": "Text", "text": f"x{n}", "fontSize": 280, "alignment": "MiddleCenter",
+                     "color": LABEL_TEXT, "raycastTarget": False}]))
 
 
 def label(objects):

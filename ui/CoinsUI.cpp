@@ -1,5 +1,6 @@
 #include "ui/CoinsUI.h"
 
+#include <charconv>
 #include <string>
 
 #include "game/SLS.h"
@@ -13,7 +14,13 @@ void CoinsUI::Init() {
     SetCoinsText(coins.Value());
 }
 
-void CoinsUI::SetCoinsText(int coinsCount) { coinsText->SetText(std::to_string(coinsCount)); }
+// Formatted on the stack into a string short enough to stay in place: the win screen's count-up
+// calls this every frame.
+void CoinsUI::SetCoinsText(int coinsCount) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, coinsCount).ptr;
+    coinsText->SetText(std::string(digits, end));
+}
 
 ENGINE_REGISTER_COMPONENT(CoinsUI);
 

@@ -4,7 +4,8 @@
 
 namespace Morvel::UI {
 
-// The coin counter: shows the stored coin count and follows every change of it.
+// The coin counter: shows the stored coin count and follows every change of it. The win screen
+// also sets it as its count-up runs, ending on the stored count.
 class CoinsUI : public BaseUIBehaviour {
 public:
     engine::Ref<engine::Text> coinsText;

@@ -43,7 +43,7 @@ TEST_F(EndScreenTest, OnlyTheMatchingScreenShowsAndTheWinScreenPlaysItsEffectsEa
         SCOPED_TRACE(c.shown);
         for (const char* effect : {"Win Confetti 1", "Win Confetti 2"}) FindComponent<engine::ParticleSystem>(effect)->Stop();
         Game().LevelEnd(c.won);
-        StepSeconds(0.6f);
+        StepSeconds(c.won ? 0.6f : 1.6f);  // the lose screen waits a second, for the fall to be seen
         EXPECT_TRUE(Active(std::string(c.shown) + "Content"));
         EXPECT_FLOAT_EQ(Alpha(c.shown), 1.0f);
         EXPECT_TRUE(Interactable(std::string(c.shown) + "Button"));
@@ -93,7 +93,7 @@ TEST_F(EndScreenTest, RestartReplaysTheSameLevelWithoutChangingTheStoredNumber) 
     Start();
     WaitForLevel("Level 1");
     Game().LevelEnd(false);
-    StepSeconds(0.6f);
+    StepSeconds(1.6f);  // a second for the fall, then the fade-in
     Tap("losePanelButton");
     EXPECT_FALSE(Interactable("losePanelButton"));
     WaitForLevel("Level 1");

@@ -128,7 +128,7 @@ TEST_F(SettingsTest, TheGearHidesAndShowsWithoutFadingAndHidingClosesThePanel) {
     EXPECT_FALSE(PanelShown());
     // The lose screen's button shows the gear again, through its onClick call in the scene.
     Game().LevelEnd(false);
-    StepSeconds(0.6f);
+    StepSeconds(1.6f);  // the lose screen comes up a second after the loss
     Tap("losePanelButton");
     ASSERT_NE(Find("settingsGear"), nullptr);
     EXPECT_EQ(FindComponent<engine::Image>("settingsGear")->GetColor().a, gearAlpha);

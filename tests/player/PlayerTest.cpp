@@ -173,15 +173,20 @@ TEST_F(PlayerTest, AnObstacleEndsTheLevelThenHidesTheBarsAndDropsTheBodyInTheSam
     EXPECT_TRUE(ragdoll->isRagdollEnabled);
     EXPECT_TRUE(GameC::Instance()->GameOver());
 
-    // The run stops at the next physics step: the body falls where it was instead of running on
-    // (a running step is 12 x 0.02 = 0.24 units).
+    // The run stops at the next physics step: the body is thrown off to the side of the obstacle
+    // instead of running on (a running step is 12 x 0.02 = 0.24 units).
+    auto fromObstacle = [&](Vector3 p) {
+        return std::abs(p.x - Find("Obstacle 0")->GetComponent<engine::Collider>()->GetBounds().center.x);
+    };
     const float z = runner->GetTransform().Position().z;
+    const float apart = fromObstacle(Bone("Hips").GetTransform().Position());
     Step(1, 0.02f);
-    EXPECT_LT(std::abs(runner->GetTransform().Position().z - z), 0.1f);
+    EXPECT_LT(runner->GetTransform().Position().z - z, 0.15f);
     StepSeconds(1.5f);
     const Vector3 head = Bone("Hips/Spine/Head").GetTransform().Position();
     EXPECT_LT(head.y, 0.7f) << "the head has fallen";
-    EXPECT_LT(std::abs(head.z - z), 2.5f) << "no further run: at 12 units per second it would be 18 units on";
+    EXPECT_LT(std::abs(head.z - z), 9.0f) << "no further run: at 12 units per second it would be 18 units on";
+    EXPECT_GT(fromObstacle(Bone("Hips").GetTransform().Position()), apart + 1.0f) << "thrown away from the obstacle";
     EXPECT_FALSE(runner->GetComponent<engine::CharacterController>()->Enabled());
 
     // The fallen body meets nothing more: a pickup on it stays, an obstacle through it is no second loss.
