@@ -250,7 +250,7 @@ TEST_F(ShortcutKeysTest, RRestartsTheLevelOnlyWhereTheRestartButtonCouldBeTapped
         std::function<void()> setUp, undo;
     };
     const Case covered[] = {
-        {"the lose screen covers it", [&] { Game().LevelEnd(false); StepSeconds(0.6f); },
+        {"the lose screen covers it", [&] { Game().LevelEnd(false); StepSeconds(1.6f); },  // after the death beat
          [&] { Tap("losePanelButton"); WaitForLevel("Level 1"); loads = 0; }},
         {"the finale hides it", [&] { FinaleController::Instance()->StartFinale(0.5f); Step(); },
          [&] { StepSeconds(2.1f); }},
