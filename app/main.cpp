@@ -43,6 +43,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/StorageError.h"
 #include "game/EndlessLevelsProvider.h"
+#include "game/SLS.h"
+#include "game/SaveLoadData.h"
 #include "game/SceneLevelsProvider.h"
 #include "ui/DebugOverlays.h"
 
@@ -248,6 +250,8 @@ int main(int argc, char** argv) {
             if (!provider)
                 throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no EndlessLevelsProvider to play " + levelPath);
             provider->PlayGeneratedLevel(*generated);
+            // The run's own record starts at that level, so the screen names the level played.
+            SLS::Data().Game.Level.Restore(*generated);
         } else if (!levelPath.empty()) {
             SceneLevelsProvider* provider = FindLevelsProvider(scenes.GetSceneAt(0));
             if (!provider)

@@ -13,8 +13,8 @@ namespace {
 using Kind = TrackPiece::Kind;
 using LevelRules::kLanes;
 
-constexpr int kFirstRise = 13;      // the first level past the authored ones; it stands where level 12 does
-constexpr int kRiseLevels = 200;    // levels over which the difficulty rises; after them it stays
+constexpr int kFirstRise = 13;      // the first level past the authored ones
+constexpr int kRiseLevels = 100;    // levels over which the difficulty rises; after them it stays
 constexpr int kRunnerHalfWidth = 35;
 constexpr int kMargin = 3;          // sweeps are judged this much wider than the motion reaches
 
@@ -44,17 +44,37 @@ struct Difficulty {
     int pairPercent;  // rows of two obstacles side by side
     int trapPercent;  // guiding rows with a row of the other element beside them
     int timePercent;  // moving obstacles' times, as a share of level 12's
+    int nearPercent;  // rows whose safe line takes the opening nearest the last one
+    int narrowPercent;  // single rows that leave one lane open, or only the edges
 };
 
 Difficulty DifficultyOf(int number) {
     const int rise = std::clamp(number - kFirstRise, 0, kRiseLevels);
-    return {900 - 400 * rise / kRiseLevels, 30 + 25 * rise / kRiseLevels, 45 + 35 * rise / kRiseLevels,
-            100 - 15 * rise / kRiseLevels};
+    return {900 - 600 * rise / kRiseLevels, 20 + 20 * rise / kRiseLevels, 40 + 40 * rise / kRiseLevels,
+            105 - 20 * rise / kRiseLevels, 85 - 20 * rise / kRiseLevels, 25 + 20 * rise / kRiseLevels};
 }
 
 // Each draw in a statement of its own, so every compiler draws in the same order.
 int Pick(engine::Random& random, int least, int most) { return random.Range(least, most + 1); }
 bool Chance(engine::Random& random, int percent) { return random.Range(0, 100) < percent; }
+
+// How often each single obstacle row is drawn, by pattern (see RowPieces), among the narrow ones
+// (one lane open, or only the edges) and among those with a wide opening.
+constexpr std::array<int, 10> kNarrowWeights{1, 0, 4, 1, 0, 0, 4, 0, 0, 4};
+constexpr std::array<int, 10> kWideWeights{0, 16, 0, 0, 14, 8, 0, 7, 14, 0};
+
+int PickSingle(engine::Random& random, const Difficulty& d) {
+    const std::array<int, 10>& weights = Chance(random, d.narrowPercent) ? kNarrowWeights : kWideWeights;
+    int total = 0;
+    for (int w : weights) total += w;
+    int draw = random.Range(0, total);
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (draw < weights[i]) return static_cast<int>(i);
+        draw -= weights[i];
+    }
+    return 0;
+}
+
 int RoundUp(int hundredths) { return hundredths >= 0 ? (hundredths + 99) / 100 * 100 : -(-hundredths / 100 * 100); }
 int RoundDown(int hundredths) { return hundredths >= 0 ? hundredths / 100 * 100 : -((-hundredths + 99) / 100 * 100); }
 
@@ -115,11 +135,11 @@ std::vector<TrackPiece> RowPieces(int pattern, engine::Random& random, const Dif
     switch (pattern) {
         case 0: return {Block(0)};
         case 1: {
-            constexpr int xs[] = {200, 250, 275};
-            return {Block(side * xs[Pick(random, 0, 2)])};
+            constexpr int xs[] = {250, 275};
+            return {Block(side * xs[Pick(random, 0, 1)])};
         }
         case 2: {
-            constexpr int xs[] = {215, 230, 250};
+            constexpr int xs[] = {230, 240, 250};
             const int x = xs[Pick(random, 0, 2)];
             return {Block(-x), Block(x)};
         }
@@ -130,10 +150,10 @@ std::vector<TrackPiece> RowPieces(int pattern, engine::Random& random, const Dif
         }
         case 5: {
             // From the rail towards the middle and back.
-            constexpr int ends[] = {120, 80, 50};
+            constexpr int ends[] = {120, 100};
             TrackPiece p = FixedBlade(side * 300, Pick(random, 80, 110));
             p.slides = true;
-            p.to = side * ends[Pick(random, 0, 2)];
+            p.to = side * ends[Pick(random, 0, 1)];
             p.time = timed(160, 240);
             return {p};
         }
@@ -198,12 +218,13 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, engine::Random& ran
     int cursor = startZ + 3 * kPickupSpacing + 100;  // from here the line may change lanes
     int clearFrom = 0;                          // the end of the last obstacle row's sweep
     int rowsToPortal = Pick(random, 2, 4);
+    int rowsPlaced = 0;
     const int lastBack = layout.finishZ - 3600;  // no obstacle within three seconds of the finish line
 
     const auto portals = [&](int earliest) {
         const int side = lane < 2 ? -1 : lane > 2 ? 1 : (Chance(random, 50) ? -1 : 1);
         const int to = lane == 2 ? 2 + side : lane;
-        const int z = RoundUp(std::max(earliest, cursor + 500 * std::abs(to - lane) + 300));
+        const int z = RoundUp(std::max(earliest, cursor + 500 * std::abs(to - lane) + 800));
         if (z > layout.finishZ - 1000) return false;
         TrackPiece gate{Kind::Portals, 0, z};
         // The level's gate on the line's side: Fire stands on the left unless the pair is turned.
@@ -219,8 +240,9 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, engine::Random& ran
             portals(cursor);
             rowsToPortal = Pick(random, 4, 6);
         }
-        const bool pair = Chance(random, d.pairPercent);
-        const int pattern = pair ? Pick(random, 10, 12) : Pick(random, 0, 9);
+        // The first two rows are single obstacles: a start to find the rhythm in.
+        const bool pair = rowsPlaced >= 2 && Chance(random, d.pairPercent);
+        const int pattern = pair ? Pick(random, 10, 12) : PickSingle(random, d);
         std::vector<TrackPiece> obstacles = RowPieces(pattern, random, d);
         int front = INT_MAX, back = INT_MIN;
         std::array<bool, LevelRules::kLaneCount> open{};
@@ -238,7 +260,7 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, engine::Random& ran
         if (openLanes.empty()) continue;
         // Mostly the opening nearest the line; sometimes any, so the line crosses the track.
         int target = openLanes[static_cast<size_t>(Pick(random, 0, static_cast<int>(openLanes.size()) - 1))];
-        if (Chance(random, 60))
+        if (Chance(random, d.nearPercent))
             for (int l : openLanes)
                 if (std::abs(l - lane) < std::abs(target - lane)) target = l;
         const int count = Pick(random, 3, 5);
@@ -267,6 +289,7 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, engine::Random& ran
         cursor = anchor + back + kRunnerHalfWidth;
         clearFrom = anchor + back;
         --rowsToPortal;
+        ++rowsPlaced;
     }
     // The run-in to the finish: a last gate and a row to collect.
     if (portals(cursor + 600)) row(mine, lane, cursor + 400, 4);

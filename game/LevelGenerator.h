@@ -36,10 +36,10 @@ struct LevelLayout {
 // authored levels' grammar and prefabs: a track of 10-unit segments to a finish line 458 to 478
 // units away, rows of pickups leading to the opening of each obstacle row, portal pairs every
 // few rows, obstacle rows of blocks, blades, pendulums and saws alone or side by side, and the
-// finish prefab with its range. Level 13 starts where level 12 (the hardest authored one) stands;
-// further on the clear track between rows shrinks, rows of two obstacles and wrong-element traps
-// beside the safe line grow commoner and moving obstacles get quicker, until level 212, after
-// which the numbers stay.
+// finish prefab with its range. Level 13 starts a little below level 12 (the hardest authored
+// one, for a poor player); further on the clear track between rows shrinks, narrow rows (one lane
+// open, or only the edges), rows of two obstacles and wrong-element traps beside the safe line grow
+// commoner and moving obstacles get quicker, until level 113, after which the numbers stay.
 //
 // A layout that breaks a level rule (LevelRules) is refused and the next attempt of the same
 // seed is drawn, so the same (number, seed) always gives the same level. Every value is an
