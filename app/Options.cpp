@@ -269,9 +269,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
             std::fprintf(stderr, "--levels: a range A-B needs --curve\n");
             return kExitBadArguments;
         }
-        options.firstLevel = first;
-        options.levels = last;
+        // "N" alone is a count of levels from the first.
         options.levelRange = levelsText.find('-') != std::string::npos;
+        options.firstLevel = options.levelRange ? first : 1;
+        options.levels = last;
     }
     if (!generated.empty()) ParseLevelRange(generated, options.generatedFirst, options.generatedLast);
     for (const std::string& value : taps) {
