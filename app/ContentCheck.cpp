@@ -18,6 +18,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/Fnv1a.h"
+#include "game/EndlessLevelsProvider.h"
+#include "game/LevelGenerator.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -191,6 +194,76 @@ ContentCheckResult CheckContent(const fs::path& contentFolder) {
 }
 
 
+namespace {
+// The seed the main scene gives its EndlessLevelsProvider (its code default when it gives none),
+// or false when the main scene has none.
+bool GeneratedLevelsSeed(engine::Runtime& runtime, std::uint64_t& seed) {
+    const std::string main = runtime.Scenes().ScenePathByBuildIndex(0);
+    const nlohmann::json document = engine::SceneLoader::ParseFile(runtime.ContentRoot() / main, main);
+    const nlohmann::json* objects = document.contains("objects") ? &document["objects"] : nullptr;
+    if (!objects || !objects->is_array()) return false;
+    for (const nlohmann::json& object : *objects) {
+        if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
+        for (const nlohmann::json& component : object["components"]) {
+            if (!component.is_object() || component.value("type", "") != "EndlessLevelsProvider") continue;
+            seed = EndlessLevelsProvider().seed;
+            if (component.contains("seed") && component["seed"].is_number_unsigned()) seed = component["seed"].get<std::uint64_t>();
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+GeneratedCheckResult CheckGeneratedLevels(const fs::path& contentFolder, int first, int last) {
+    GeneratedCheckResult result;
+    engine::Runtime runtime;
+    engine::Fnv1a hash;
+    Collect(result.errors, "generated levels", [&] {
+        runtime.SetContentRoot(contentFolder);
+        runtime.GetSystem<engine::PhysicsWorld>();
+        runtime.Scenes().LoadBuildList();
+        std::uint64_t seed = 0;
+        if (!GeneratedLevelsSeed(runtime, seed)) {
+            result.errors.push_back(runtime.Scenes().ScenePathByBuildIndex(0) +
+                                    ": no EndlessLevelsProvider, so the game plays no generated levels");
+            return;
+        }
+        engine::PrefabLibrary& prefabs = runtime.GetSystem<engine::PrefabLibrary>();
+        for (long number = first; number <= last; ++number) {
+            const LevelLayout layout = LevelGenerator::Plan(static_cast<int>(number), seed);
+            const std::string label = LevelGenerator::Label(static_cast<int>(number));
+            const std::string text = LevelGenerator::Scene(layout).dump();
+            hash.Add(text);
+            ++result.levels;
+            for (const std::string& problem : layout.problems) result.errors.push_back(label + ": " + problem);
+            Collect(result.errors, label, [&] {
+                engine::Scene scene(label, -1);
+                std::vector<std::string> found =
+                    engine::SceneLoader::Check(scene, engine::SceneLoader::ParseText(text, label), label, prefabs);
+                if (found.empty()) found = CheckTrack(scene, label);
+                result.errors.insert(result.errors.end(), found.begin(), found.end());
+            });
+        }
+    });
+    result.hash = hash.Hex();
+    return result;
+}
+
+int RunContentCheck(const fs::path& contentFolder, int generatedFirst, int generatedLast) {
+    const int status = RunContentCheck(contentFolder);
+    if (status != 0) return status;
+    const GeneratedCheckResult result = CheckGeneratedLevels(contentFolder, generatedFirst, generatedLast);
+    for (const std::string& e : result.errors) std::fprintf(stderr, "content error: %s\n", e.c_str());
+    if (!result.errors.empty()) {
+        std::fprintf(stderr, "element-run --check: %zu content error%s in generated levels %d to %d\n",
+                     result.errors.size(), result.errors.size() == 1 ? "" : "s", generatedFirst, generatedLast);
+        return kExitContentError;
+    }
+    std::printf("generated levels ok: %d levels from %d to %d, scene texts hash %s\n", result.levels, generatedFirst,
+                generatedLast, result.hash.c_str());
+    return 0;
+}
 
 int RunContentCheck(const fs::path& contentFolder) {
     const ContentCheckResult result = CheckContent(contentFolder);

@@ -17,3 +17,16 @@ ContentCheckResult CheckContent(const std::filesystem::path& contentFolder);
 // Runs the check and prints its result: every problem on standard error (exit code 3), or a
 // one-line summary on standard output (0).
 int RunContentCheck(const std::filesystem::path& contentFolder);
+
+// Generated levels first..last, each built from its number with the seed of the main scene's
+// EndlessLevelsProvider and checked as a level file is: its objects built and validated, its
+// track run to its end, and the level rules kept. `hash` names all their scene texts together.
+struct GeneratedCheckResult {
+    std::vector<std::string> errors;
+    int levels = 0;
+    std::string hash;
+};
+GeneratedCheckResult CheckGeneratedLevels(const std::filesystem::path& contentFolder, int first, int last);
+
+// --check --generated A-B: the content folder's check, then the generated levels'.
+int RunContentCheck(const std::filesystem::path& contentFolder, int generatedFirst, int generatedLast);

@@ -30,6 +30,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/StorageError.h"
 #include "game/GameC.h"
+#include "game/SLS.h"
+#include "game/SaveLoadData.h"
 #include "player/PlayerMovement.h"
 
 namespace {
@@ -97,7 +99,7 @@ private:
     }
 
     void OnLevelEnd(bool won) {
-        if (level_ < 1 || level_ > settings_.levels) return;
+        if (level_ < settings_.first || level_ > settings_.levels) return;
         std::vector<int>& attempts = run_->attempts;
         if (static_cast<int>(attempts.size()) < level_) attempts.resize(static_cast<size_t>(level_), 0);
         const int tries = ++attempts[static_cast<size_t>(level_ - 1)];
@@ -292,6 +294,8 @@ SeedRun PlaySeed(const CurveSettings& settings, std::uint64_t seed) {
         engine::SceneManager& scenes = runtime.Scenes();
         scenes.LoadBuildList();
         scenes.LoadSceneNow(0);
+        // The record the seed starts from names the first level to play.
+        if (settings.first > 1) SLS::Data().Game.Level.SetValue(settings.first);
         Bot::Settings bot;
         bot.skill = Bot::Skill::Poor;
         bot.seed = seed;
@@ -306,14 +310,14 @@ SeedRun PlaySeed(const CurveSettings& settings, std::uint64_t seed) {
     return run;
 }
 
-std::string CurveTable(const std::vector<SeedRun>& runs, int levels, int maxAttempts) {
+std::string CurveTable(const std::vector<SeedRun>& runs, int levels, int maxAttempts, int first) {
     std::ostringstream out;
     char line[256];
     std::snprintf(line, sizeof line, "%5s %6s %13s %7s %6s %7s %7s %7s %8s %15s %13s\n", "level", "seeds",
                   "attempts/win", "deaths", "0-20%", "20-40%", "40-60%", "60-80%", "80-100%", "deadliest spot",
                   "never passed");
     out << line;
-    for (int level = 1; level <= levels; ++level) {
+    for (int level = first; level <= levels; ++level) {
         int reached = 0, attempts = 0, wins = 0, stuck = 0;
         for (const SeedRun& run : runs) {
             if (static_cast<int>(run.attempts.size()) < level) continue;
@@ -376,15 +380,15 @@ int RunDifficultyCurve(CurveSettings settings) {
         return kExitContentError;
     }
     if (settings.levels == 0) settings.levels = available;
-    if (settings.levels > available) {
+    if (settings.levels > available && !settings.pastBuildList) {
         std::fprintf(stderr, "--levels: the build list has %d levels, got %d\n", available, settings.levels);
         return kExitBadArguments;
     }
     const std::vector<SeedRun> runs = PlaySeeds(settings);
-    std::printf("poor bot, %d seeds, levels 1 to %d in order, at most %d attempts a level; the percentages are the "
+    std::printf("poor bot, %d seeds, levels %d to %d in order, at most %d attempts a level; the percentages are the "
                 "shares of a level's deaths by where they fell between the start and the finish line\n",
-                settings.seeds, settings.levels, settings.maxAttempts);
-    std::fputs(CurveTable(runs, settings.levels, settings.maxAttempts).c_str(), stdout);
+                settings.seeds, settings.first, settings.levels, settings.maxAttempts);
+    std::fputs(CurveTable(runs, settings.levels, settings.maxAttempts, settings.first).c_str(), stdout);
     for (const SeedRun& run : runs)
         if (run.error.starts_with("content error")) return kExitContentError;
     return 0;

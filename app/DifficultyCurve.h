@@ -11,7 +11,9 @@
 // happened and which seeds never passed.
 struct CurveSettings {
     int seeds = 16;
-    int levels = 0;                    // the first N levels of the build list; 0: all of them
+    int levels = 0;                    // the last level played: the first N levels of the build list; 0: all of them
+    int first = 1;                     // the first level played: each seed's record starts there
+    bool pastBuildList = false;        // levels past the build list's, as the main scene serves them, may be played
     std::filesystem::path content;     // the content folder
     float frameSeconds = 1.0f / 60.0f; // the fixed frame time
     int maxAttempts = 30;              // attempts at one level before the seed gives up on it
@@ -45,8 +47,8 @@ SeedRun PlaySeed(const CurveSettings& settings, std::uint64_t seed);
 // Per level: seeds that reached it, attempts per win, deaths, the share of deaths in each fifth
 // of the run, the spot with the most deaths and the seeds that never passed it; then the seeds
 // that gave up, by level, and those that could not be played.
-std::string CurveTable(const std::vector<SeedRun>& runs, int levels, int maxAttempts);
+std::string CurveTable(const std::vector<SeedRun>& runs, int levels, int maxAttempts, int first = 1);
 
-// element-run --curve: plays seeds 1..settings.seeds, several at once in child processes where
+// element-run --curve: plays seeds 1..settings.seeds on levels settings.first..settings.levels, several at once in child processes where
 // the system allows, and prints the table. Returns the program's exit code.
 int RunDifficultyCurve(CurveSettings settings);

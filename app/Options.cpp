@@ -179,11 +179,20 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->type_name("N")
         ->check(WholeNumber(std::uint64_t{0}))
         ->needs(bot);
-    auto* levels = app.add_option("--levels", options.levels,
+    std::string levelsText;
+    auto* levels = app.add_option("--levels", levelsText,
                                   "With --bot: quit after N level ends, printing a line for each; with --curve: "
-                                  "play the first N levels (default: all)")
-                       ->type_name("N")
-                       ->check(WholeNumber(1));
+                                  "play the first N levels of the build list (default: all), or levels A to B as the "
+                                  "main scene serves them (generated ones past the authored levels)")
+                       ->type_name("N|A-B")
+                       ->check(CLI::Validator(
+                           [](std::string& value) -> std::string {
+                               int first = 0, last = 0;
+                               if (ParseLevelRange(value, first, last)) return "";
+                               if (value.find('-', 1) == std::string::npos) return "expected a whole number ≥ 1" + Got(value);
+                               return "expected a range A-B of level numbers from 1, A at most B, such as 13-62" + Got(value);
+                           },
+                           ""));
     bot->excludes(check)->excludes(report)->excludes(replay);
     auto* curve = app.add_option("--curve", options.curve,
                                  "Let the poor bot play the levels in order with seeds 1 to SEEDS, headless, and "
@@ -192,6 +201,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                       ->check(WholeNumber(1));
     for (auto* other : {bot, check, report, record, replay, level, scene, screenshot, tapAt, dataDir})
         curve->excludes(other);
+    std::string generated;
+    app.add_option("--generated", generated,
+                   "With --check: also build and check generated levels A to B (or level N) with the main scene's "
+                   "seed, printing each one's hash")
+        ->type_name("A-B")
+        ->needs(check)
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int first = 0, last = 0;
+                if (ParseLevelRange(value, first, last)) return "";
+                return "expected a range of level numbers A-B such as 13-200" + Got(value);
+            },
+            ""));
     app.add_flag("--qa", options.qa, "Show the testers' overlays: the frames-per-second label and the level console");
     std::string logLevel = "info";
     app.add_option("--log-level", logLevel, "Lowest log level shown: info, warning or error")
@@ -240,6 +262,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "--levels: needs --bot or --curve\n");
         return kExitBadArguments;
     }
+    if (levels->count() > 0) {
+        int first = 1, last = 1;
+        ParseLevelRange(levelsText, first, last);
+        if (levelsText.find('-') != std::string::npos && options.curve == 0) {
+            std::fprintf(stderr, "--levels: a range A-B needs --curve\n");
+            return kExitBadArguments;
+        }
+        // "N" alone is a count of levels from the first.
+        options.levelRange = levelsText.find('-') != std::string::npos;
+        options.firstLevel = options.levelRange ? first : 1;
+        options.levels = last;
+    }
+    if (!generated.empty()) ParseLevelRange(generated, options.generatedFirst, options.generatedLast);
     for (const std::string& value : taps) {
         options.taps.push_back(*ParseTap(value));
         if (options.frames <= options.taps.back().frame) {
@@ -252,6 +287,32 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return kExitBadArguments;
     }
     return std::nullopt;
+}
+
+namespace {
+// A whole number from 1 to the largest int, in digits alone.
+std::optional<int> LevelNumber(std::string_view text) {
+    int number = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || stop != text.data() + text.size() || number < 1) return std::nullopt;
+    return number;
+}
+}  // namespace
+
+std::optional<int> GeneratedLevelNumber(const std::string& level) {
+    constexpr std::string_view prefix = "generated:";
+    if (!level.starts_with(prefix)) return std::nullopt;
+    return LevelNumber(std::string_view(level).substr(prefix.size()));
+}
+
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    const std::optional<int> a = LevelNumber(std::string_view(text).substr(0, dash));
+    const std::optional<int> b = dash == std::string::npos ? a : LevelNumber(std::string_view(text).substr(dash + 1));
+    if (!a || !b || *a > *b) return false;
+    first = *a;
+    last = *b;
+    return true;
 }
 
 bool IsSceneName(const std::string& name) {

@@ -35,7 +35,11 @@ struct Options {
     std::string replay;          // play the input recorded in this file, without a window
     std::string bot;             // "good" or "poor": the built-in player plays; empty: nobody does
     std::uint64_t seed = 1;      // the bot's choices
-    int levels = 0;              // with the bot: quit after this many level ends (0: play on); with --curve: levels played
+    int levels = 0;              // with the bot: quit after this many level ends (0: play on); with --curve: the last level played
+    int firstLevel = 1;          // with --curve: the first level played (--levels A-B)
+    bool levelRange = false;     // --levels was given as A-B
+    int generatedFirst = 0;      // with --check: generated levels to check as well, from here...
+    int generatedLast = 0;       // ...to here; 0: none
     int curve = 0;               // seeds of the poor bot to measure the levels' difficulty with; 0: no measuring
     bool qa = false;             // show the testers' overlays (frame counter, level console)
 };
@@ -43,6 +47,12 @@ struct Options {
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for bad
 // arguments), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+// The number of the generated level that `level` names ("generated:57"), or nothing.
+std::optional<int> GeneratedLevelNumber(const std::string& level);
+
+// Reads "N" or "A-B" (whole numbers from 1, A at most B) into first and last.
+bool ParseLevelRange(const std::string& text, int& first, int& last);
 
 // Whether `name` can name a scene under content/scenes ("demo", not "../x" or "a/b").
 bool IsSceneName(const std::string& name);

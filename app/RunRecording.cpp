@@ -62,7 +62,9 @@ ReplaySetup PrepareReplay(const engine::InputPlayback& playback, const std::file
         error = "the recording names no scene file: '" + options.scene + "'";
         return ReplaySetup::BadRecording;
     }
-    if (const std::string level = playback.Property("level"); !level.empty()) {
+    if (const std::string level = playback.Property("level"); GeneratedLevelNumber(level)) {
+        levelPath = level;
+    } else if (!level.empty()) {
         std::optional<std::string> checked = ContentFilePath(contentFolder, level, error);
         if (!checked) return ReplaySetup::BadRecording;
         levelPath = *checked;

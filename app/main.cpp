@@ -42,6 +42,9 @@
 #include "engine/services/Haptics.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/StorageError.h"
+#include "game/EndlessLevelsProvider.h"
+#include "game/SLS.h"
+#include "game/SaveLoadData.h"
 #include "game/SceneLevelsProvider.h"
 #include "ui/DebugOverlays.h"
 
@@ -69,9 +72,10 @@ std::filesystem::path UserDataFolder(const Options& options) {
 }
 
 // The level-playing provider of the main scene, or null.
-SceneLevelsProvider* FindLevelsProvider(const engine::Scene& scene) {
+template <class Provider = SceneLevelsProvider>
+Provider* FindLevelsProvider(const engine::Scene& scene) {
     for (size_t i = 0; i < scene.RootCount(); ++i)
-        if (auto* provider = scene.Root(i).GetComponentInChildren<SceneLevelsProvider>(true)) return provider;
+        if (auto* provider = scene.Root(i).GetComponentInChildren<Provider>(true)) return provider;
     return nullptr;
 }
 }  // namespace
@@ -80,11 +84,15 @@ int main(int argc, char** argv) {
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);
+    if (options.check && options.generatedFirst > 0)
+        return RunContentCheck(ContentFolder(options), options.generatedFirst, options.generatedLast);
     if (options.check) return RunContentCheck(ContentFolder(options));
     if (options.curve > 0) {
         CurveSettings curve;
         curve.seeds = options.curve;
         curve.levels = options.levels;
+        curve.first = options.firstLevel;
+        curve.pastBuildList = options.levelRange;
         curve.content = ContentFolder(options);
         curve.frameSeconds = options.fixedDt;
         return RunDifficultyCurve(curve);
@@ -139,7 +147,13 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
     std::string levelPath;
-    if (!options.level.empty()) {
+    if (GeneratedLevelNumber(options.level)) {
+        levelPath = options.level;
+    } else if (options.level.starts_with("generated:")) {
+        std::fprintf(stderr, "element-run: --level: expected generated:N with N a level number from 1, got '%s'\n",
+                     options.level.c_str());
+        return kExitBadArguments;
+    } else if (!options.level.empty()) {
         std::string error;
         std::optional<std::string> checked = ContentFilePath(ContentFolder(options), options.level, error);
         if (!checked) {
@@ -230,7 +244,15 @@ int main(int argc, char** argv) {
             scenes.LoadSceneNow(0);
         else
             scenes.LoadSceneNow("scenes/" + options.scene + ".json");
-        if (!levelPath.empty()) {
+        if (const std::optional<int> generated = GeneratedLevelNumber(levelPath)) {
+            // Built afresh from its number at every restart, as a level file is read afresh.
+            auto* provider = FindLevelsProvider<EndlessLevelsProvider>(scenes.GetSceneAt(0));
+            if (!provider)
+                throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no EndlessLevelsProvider to play " + levelPath);
+            provider->PlayGeneratedLevel(*generated);
+            // The run's own record starts at that level, so the screen names the level played.
+            SLS::Data().Game.Level.Restore(*generated);
+        } else if (!levelPath.empty()) {
             SceneLevelsProvider* provider = FindLevelsProvider(scenes.GetSceneAt(0));
             if (!provider)
                 throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no SceneLevelsProvider to play " + levelPath);

@@ -34,17 +34,21 @@ public:
     bool activateNewScene = false;
     ENGINE_FIELDS(SceneLevelsProvider, activateNewScene)
 
+protected:
+    // For providers that serve levels of their own beside the build list's.
+    bool PlayingTestScene() const { return playingTestScene; }
+    engine::Routine ClearScenes(int fromPosition);
+    // Makes the scene at position 1 active when activateNewScene is set.
+    void ActivateLevelScene() const;
+
 private:
     engine::Routine LevelLoad(int number);
     engine::Routine LevelReload();
     engine::Routine TestSceneLoad();
     engine::Routine ReloadSceneAtPosition1();
-    engine::Routine ClearScenes(int fromPosition);
     // The unload of this scene: the one a routine of this provider already asked for, or a new
     // one, so that overlapping routines wait for the same unload instead of asking twice.
     std::shared_ptr<engine::AsyncOperation> Unload(engine::Scene& scene);
-    // Makes the scene at position 1 active when activateNewScene is set.
-    void ActivateLevelScene() const;
     // Loads currentScene additively; `succeeded` tells the caller whether it loaded.
     engine::Routine LoadCurrentScene(bool& succeeded);
 

@@ -23,6 +23,8 @@ protected:
 };
 
 TEST_F(QAConsoleTest, AWholeNumberIsStoredAndItsLevelLoaded) {
+    // The wrapping provider, whose mapping of the typed numbers onto the ten levels this reads.
+    Patch("levels", "EndlessLevelsProvider", "type", "SceneLevelsProvider");
     Patch("levels", "LevelsController", "levelOffset", 0);  // every level repeats
     Start(10);
     WaitForLevel("Level 1");
