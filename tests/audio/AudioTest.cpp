@@ -35,7 +35,7 @@ std::string Wav(int channels, int rate, const std::vector<int16_t>& samples) {
     return out;
 }
 
-TEST(AudioMixerTest, MixesVoicesClampsAndEndsThem) {
+TEST(AudioMixerTest, MixesVoicesLimitsAndEndsThem) {
     AudioMixer mixer;
     SoundClip a = Constant(0.25f, 4), b = Constant(0.5f, 2), loud = Constant(1.0f, 4);
     mixer.Play(a, 1);
@@ -51,7 +51,7 @@ TEST(AudioMixerTest, MixesVoicesClampsAndEndsThem) {
     mixer.Play(loud, 1);
     mixer.Play(loud, 1);
     mixer.Mix(out);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[0], AudioMixer::kCeiling) << "the limiter holds the sum at -1 dBFS";
 
     mixer.StopAll();
     mixer.SetMuted(true);
