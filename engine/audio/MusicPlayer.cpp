@@ -117,8 +117,8 @@ void MusicPlayer::BeginStep(Lane& lane, LaneId id) {
             pending_ = -1;
         }
     }
-    if (id == kMainLane && layerPending_ && lane.cursor.step % lane.track->stepsPerBeat == 0) {
-        // On the beat, at the place in its first pattern that matches the main section's bar.
+    if (id == kMainLane && layerPending_) {
+        // At the place in its first pattern that matches the main section's place in the bar.
         const MusicTrack::Section& layer = lane.track->sections[static_cast<size_t>(pendingLayer_)];
         const int steps = lane.track->patterns[static_cast<size_t>(layer.order[0])].steps;
         lane.layer = {pendingLayer_, 0, lane.cursor.step % lane.track->StepsPerBar() % steps};

@@ -11,9 +11,10 @@ namespace engine {
 
 // Plays the sections of music tracks, note by note, synthesising each note as it sounds: one
 // main section round and round, a layer section in step with it at a level of its own (a part
-// that swells in, joining on the beat), and a sting (a short phrase played once over a fade of the rest). Changes
-// of the main section wait for its next bar line; a sting or a stop fades what sounds over
-// kFadeSeconds; the layer's level glides. Nothing is allocated while playing.
+// that swells in), and a sting (a short phrase played once over a fade of the rest). Changes
+// of the main section wait for its next bar line, the layer joins on the next step in its place
+// in the bar, a sting or a stop fades what sounds over kFadeSeconds, and the layer's level
+// glides. Nothing is allocated while playing.
 class MusicPlayer {
 public:
     static constexpr int kVoices = 32;
@@ -24,7 +25,7 @@ public:
     // Plays `section` of `track` (which must outlive its play): at once when no section plays,
     // else from the next bar line of the one that does. Asking for what plays changes nothing.
     void Play(const MusicTrack& track, int section);
-    // Plays `section` of the main section's track in step with it from its next beat (at the
+    // Plays `section` of the main section's track in step with it from its next step (at the
     // step of its first pattern that matches the place in the bar), at the layer level; -1
     // fades the layer out now.
     void SetLayer(int section);
