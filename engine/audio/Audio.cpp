@@ -67,11 +67,6 @@ const SoundClip* Audio::Find(std::string_view name) const {
     return it == sounds_.end() ? nullptr : &it->second.clip;
 }
 
-const SoundRules* Audio::Rules(std::string_view name) const {
-    auto it = sounds_.find(name);
-    return it == sounds_.end() ? nullptr : &it->second.rules;
-}
-
 const MusicTrack* Audio::FindMusic(std::string_view name) const {
     auto it = music_.find(name);
     return it == music_.end() ? nullptr : &it->second;

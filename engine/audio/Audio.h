@@ -35,7 +35,6 @@ public:
     void Play(std::string_view name, float volume = 1);
     bool HasSound(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
     const SoundClip* Find(std::string_view name) const;
-    const SoundRules* Rules(std::string_view name) const;
     // The music track named after its file, or nullptr.
     const MusicTrack* FindMusic(std::string_view name) const;
 

@@ -66,7 +66,7 @@ void AudioMixer::MixBlock(float* mono, size_t frames) {
         limiterGain_ += (1 - limiterGain_) * recover;
         const float peak = std::abs(s);
         if (peak * limiterGain_ > kCeiling) limiterGain_ = kCeiling / peak;
-        mono[i] = s * limiterGain_;
+        mono[i] = std::clamp(s * limiterGain_, -kCeiling, kCeiling);  // the product may round a hair above
     }
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 class AudioMixer {
 public:
     static constexpr int kVoices = 16;
-    static constexpr float kCeiling = 0.891251f;  // −1 dBFS
+    static constexpr float kCeiling = 0.89125f;   // −1 dBFS
     static constexpr float kDuckSeconds = 0.02f;   // the music dips this fast under a loud sound
     static constexpr float kUnduckSeconds = 0.4f;  // and comes back this fast
     static constexpr float kLimiterRelease = 0.08f;  // seconds for the limiter's gain to recover

@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 constexpr std::array kWaveNames{"sine", "square", "triangle", "saw", "noise"};
-constexpr std::array kToneMembers{"wave", "from", "to", "seconds", "volume", "attack", "decay", "sustain", "release", "lowpass", "delay"};
+constexpr std::array kToneMembers{"wave",    "from",    "to",      "seconds", "volume", "attack",
+                                   "decay",   "sustain", "release", "lowpass", "delay"};
+constexpr const char* kToneMemberList = "wave, from, to, seconds, volume, attack, decay, sustain, release, lowpass, delay";
 constexpr float kMaxSeconds = 10;
 constexpr int kMaxLayers = 8;
 
@@ -105,7 +107,7 @@ SynthEffect SynthEffect::Parse(const nlohmann::json& j, const std::string& where
                 if (!t.is_object()) throw ContentError(layer + ": expected an object");
                 for (auto m = t.begin(); m != t.end(); ++m)
                     if (!IsToneMember(m.key()))
-                        throw ContentError(layer + ": field '" + m.key() + "': unknown member (" + "wave, from, to, seconds, volume, attack, decay, sustain, release, lowpass, delay)");
+                        throw ContentError(layer + ": field '" + m.key() + "': unknown member (" + kToneMemberList + ")");
                 e.layers.push_back(ParseTone(t, layer));
             }
         } else if (it.key() == "vary") {
@@ -121,8 +123,7 @@ SynthEffect SynthEffect::Parse(const nlohmann::json& j, const std::string& where
                 e.rules.resets.push_back(name.get<std::string>());
             }
         } else {
-            throw ContentError(field + ": unknown member (wave, from, to, seconds, volume, attack, decay, sustain, release, "
-                                       "lowpass, delay, layers, vary, duck, streak, resets)");
+            throw ContentError(field + ": unknown member (" + kToneMemberList + ", layers, vary, duck, streak, resets)");
         }
     }
     if (flatTone && !e.layers.empty()) throw ContentError(where + ": a tone's members beside 'layers'; put them in a layer");
