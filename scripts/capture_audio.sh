@@ -19,7 +19,7 @@ command -v ffmpeg >/dev/null || { echo "needs ffmpeg (apt-get install ffmpeg)" >
 run=()
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-printf '%-8s %10s %12s  %s\n' level "peak dBFS" "loudness LUFS" "bot result"
+printf '%-8s %8s %10s %14s  %s\n' level seconds "peak dBFS" "loudness LUFS" "bot result"
 for level in "${levels[@]}"; do
     raw=$out/level$level.f32
     # The disk driver takes the sound as fast as it plays, so the capture runs in real time; a
@@ -33,7 +33,9 @@ for level in "${levels[@]}"; do
         sed -n 's/.*Peak level dB: *\(-\?[0-9.inf]*\).*/\1/p' | tail -n 1)
     loudness=$(ffmpeg -v info -i "$out/level$level.wav" -af ebur128 -f null - 2>&1 |
         sed -n 's/^ *I: *\(-\?[0-9.]*\) LUFS/\1/p' | tail -n 1)
-    printf '%-8s %10s %12s  %s\n' "$level" "$peak" "$loudness" "$result"
+    # A recording much shorter than the bot's time was cut short (a full disk, an output error).
+    seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out/level$level.wav")
+    printf '%-8s %8.1f %10s %14s  %s\n' "$level" "$seconds" "$peak" "$loudness" "$result"
 done
 first=${levels[0]}
 ffmpeg -v error -y -i "$out/level$first.wav" -lavfi "showspectrumpic=s=1600x600:legend=1:scale=log:fscale=log" \
