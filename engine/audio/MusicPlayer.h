@@ -6,6 +6,7 @@
 
 #include "engine/audio/MusicTrack.h"
 #include "engine/audio/Oscillator.h"
+#include "engine/audio/SoundClip.h"
 
 namespace engine {
 
@@ -14,11 +15,12 @@ namespace engine {
 // that swells in), and a sting (a short phrase played once over a fade of the rest). Changes
 // of the main section wait for its next bar line, the layer joins on the next step in its place
 // in the bar, a sting or a stop fades what sounds over kFadeSeconds, and the layer's level
-// glides. Nothing is allocated while playing.
+// glides. Nothing is allocated while playing. The mixer renders it on the main thread, between
+// frames, so the game's calls never overlap a render.
 class MusicPlayer {
 public:
     static constexpr int kVoices = 32;
-    static constexpr int kSampleRate = 44100;
+    static constexpr int kSampleRate = SoundClip::kSampleRate;
     static constexpr float kFadeSeconds = 0.25f;   // a sting or a stop fades what sounds over this
     static constexpr float kLayerSeconds = 0.3f;   // the layer's level crosses 0..1 in this at the fastest
 
