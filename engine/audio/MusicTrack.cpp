@@ -7,28 +7,12 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/JsonExcerpt.h"
+#include "engine/audio/SynthFields.h"
 
 namespace engine {
 namespace {
 
-constexpr std::array kWaveNames{"sine", "square", "triangle", "saw", "noise"};
 constexpr int kMaxBars = 16;
-
-float Number(const nlohmann::json& j, const std::string& where, float min, float max) {
-    if (!j.is_number()) throw ContentError(where + ": expected a number, got " + JsonExcerpt(j));
-    const float v = j.get<float>();
-    if (!(v >= min && v <= max))
-        throw ContentError(where + ": expected a number from " + std::to_string(min) + " to " + std::to_string(max));
-    return v;
-}
-
-int Whole(const nlohmann::json& j, const std::string& where, int min, int max) {
-    if (!j.is_number_integer()) throw ContentError(where + ": expected a whole number, got " + JsonExcerpt(j));
-    const int v = j.get<int>();
-    if (v < min || v > max)
-        throw ContentError(where + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-    return v;
-}
 
 const nlohmann::json& Object(const nlohmann::json& j, const std::string& where) {
     if (!j.is_object()) throw ContentError(where + ": expected an object, got " + JsonExcerpt(j));
@@ -48,40 +32,31 @@ float NoteHz(std::string_view text) {
     return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
 }
 
-MusicInstrument ParseInstrument(const nlohmann::json& j, const std::string& where) {
+// The readers run once, at start-up: marked cold, they are compiled for size, not speed.
+[[gnu::cold]] MusicInstrument ParseInstrument(const nlohmann::json& j, const std::string& where) {
     MusicInstrument in;
     for (auto it = Object(j, where).begin(); it != j.end(); ++it) {
-        const std::string field = where + ": field '" + it.key() + "'";
-        if (it.key() == "wave") {
-            auto name = it->is_string() ? it->get<std::string>() : std::string();
-            auto found = std::find(kWaveNames.begin(), kWaveNames.end(), name);
-            if (found == kWaveNames.end()) throw ContentError(field + ": expected sine, square, triangle, saw or noise");
-            in.wave = static_cast<SynthWave>(found - kWaveNames.begin());
-        } else if (it.key() == "volume") {
-            in.volume = Number(*it, field, 0, 1);
-        } else if (it.key() == "attack") {
-            in.envelope.attack = Number(*it, field, 0, 10);
-        } else if (it.key() == "decay") {
-            in.envelope.decay = Number(*it, field, 0, 10);
-        } else if (it.key() == "sustain") {
-            in.envelope.sustain = Number(*it, field, 0, 1);
-        } else if (it.key() == "release") {
-            in.envelope.release = Number(*it, field, 0, 10);
-        } else if (it.key() == "lowpass") {
-            in.lowpassHz = Number(*it, field, 20, 20000);
-        } else if (it.key() == "drop") {
-            in.drop = Number(*it, field, 0, 48);
-        } else if (it.key() == "note") {
+        const std::string& key = it.key();
+        if (ReadEnvelopeMember(*it, where, key, in.envelope)) continue;
+        if (key == "wave") {
+            in.wave = ReadWave(*it, where, key);
+        } else if (key == "volume") {
+            in.volume = ReadNumber(*it, where, key, 0, 1);
+        } else if (key == "lowpass") {
+            in.lowpassHz = ReadNumber(*it, where, key, 20, 20000);
+        } else if (key == "drop") {
+            in.drop = ReadNumber(*it, where, key, 0, 48);
+        } else if (key == "note") {
             in.noteHz = it->is_string() ? NoteHz(it->get<std::string>()) : 0;
-            if (in.noteHz == 0) throw ContentError(field + ": expected a note name such as \"C4\", got " + JsonExcerpt(*it));
+            if (in.noteHz == 0) FailMember(where, key, "expected a note name such as \"C4\", got " + JsonExcerpt(*it));
         } else {
-            throw ContentError(field + ": unknown member (wave, volume, attack, decay, sustain, release, lowpass, drop, note)");
+            FailMember(where, key, "unknown member (wave, volume, attack, decay, sustain, release, lowpass, drop, note)");
         }
     }
     return in;
 }
 
-MusicTrack::Pattern ParsePattern(const nlohmann::json& j, const std::string& where, const MusicTrack& track,
+[[gnu::cold]] MusicTrack::Pattern ParsePattern(const nlohmann::json& j, const std::string& where, const MusicTrack& track,
                                  const std::map<std::string, int>& instruments) {
     MusicTrack::Pattern pattern;
     const int barSteps = track.StepsPerBar();
@@ -95,11 +70,13 @@ MusicTrack::Pattern ParsePattern(const nlohmann::json& j, const std::string& whe
         int step = 0;
         size_t lastNotes = 0, lastCount = 0;  // the notes a "-" holds longer
         for (; tokens >> token; ++step) {
-            const std::string at = field + ": step " + std::to_string(step + 1) + " '" + token + "'";
+            auto fail = [&](const char* problem) {
+                throw ContentError(field + ": step " + std::to_string(step + 1) + " '" + token + "': " + problem);
+            };
             if (token == ".") {
                 lastCount = 0;
             } else if (token == "-") {
-                if (lastCount == 0) throw ContentError(at + ": a hold with no note before it");
+                if (lastCount == 0) fail("a hold with no note before it");
                 for (size_t n = lastNotes; n < lastNotes + lastCount; ++n) ++pattern.notes[n].steps;
             } else {
                 lastNotes = pattern.notes.size();
@@ -109,7 +86,7 @@ MusicTrack::Pattern ParsePattern(const nlohmann::json& j, const std::string& whe
                 while (std::getline(chord, name, '+')) {
                     const MusicInstrument& in = track.instruments[static_cast<size_t>(instrument->second)];
                     const float hz = name == "x" ? in.noteHz : NoteHz(name);
-                    if (hz == 0) throw ContentError(at + ": expected a note (\"C4\", \"F#3\", \"Bb2\", \"x\"), \"-\" or \".\"");
+                    if (hz == 0) fail("expected a note (\"C4\", \"F#3\", \"Bb2\", \"x\"), \"-\" or \".\"");
                     pattern.notes.push_back({step, instrument->second, hz, 1});
                     ++lastCount;
                 }
@@ -135,48 +112,48 @@ MusicTrack::Pattern ParsePattern(const nlohmann::json& j, const std::string& whe
     return pattern;
 }
 
-MusicTrack::Section ParseSection(const nlohmann::json& j, const std::string& where, const MusicTrack& track) {
+[[gnu::cold]] MusicTrack::Section ParseSection(const nlohmann::json& j, const std::string& where, const MusicTrack& track) {
     MusicTrack::Section section;
     bool hasOrder = false;
     for (auto it = Object(j, where).begin(); it != j.end(); ++it) {
-        const std::string field = where + ": field '" + it.key() + "'";
-        if (it.key() == "order") {
-            if (!it->is_array() || it->empty()) throw ContentError(field + ": expected a list of pattern names");
+        const std::string& key = it.key();
+        if (key == "order") {
+            if (!it->is_array() || it->empty()) FailMember(where, key, "expected a list of pattern names");
             for (const auto& name : *it) {
                 auto found = std::find_if(track.patterns.begin(), track.patterns.end(), [&](const MusicTrack::Pattern& p) {
                     return name.is_string() && p.name == name.get<std::string>();
                 });
-                if (found == track.patterns.end()) throw ContentError(field + ": no pattern named " + JsonExcerpt(name));
+                if (found == track.patterns.end()) FailMember(where, key, "no pattern named " + JsonExcerpt(name));
                 section.order.push_back(static_cast<int>(found - track.patterns.begin()));
             }
             hasOrder = true;
-        } else if (it.key() == "loop") {
-            if (!it->is_boolean()) throw ContentError(field + ": expected true or false");
+        } else if (key == "loop") {
+            if (!it->is_boolean()) FailMember(where, key, "expected true or false");
             section.loop = it->get<bool>();
-        } else if (it.key() == "transpose") {
-            section.transpose = Whole(*it, field, -24, 24);
+        } else if (key == "transpose") {
+            section.transpose = ReadWhole(*it, where, key, -24, 24);
         } else {
-            throw ContentError(field + ": unknown member (order, loop, transpose)");
+            FailMember(where, key, "unknown member (order, loop, transpose)");
         }
     }
-    if (!hasOrder) throw ContentError(where + ": field 'order' is missing");
+    if (!hasOrder) FailMember(where, "order", "is missing");
     return section;
 }
 
 }  // namespace
 
-MusicTrack MusicTrack::Parse(const nlohmann::json& j, const std::string& label) {
+[[gnu::cold]] MusicTrack MusicTrack::Parse(const nlohmann::json& j, const std::string& label) {
     MusicTrack track;
     Object(j, label);
     for (const char* required : {"instruments", "patterns", "sections"})
-        if (!j.contains(required)) throw ContentError(label + ": field '" + required + "' is missing");
+        if (!j.contains(required)) FailMember(label, required, "is missing");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string field = label + ": field '" + it.key() + "'";
-        if (it.key() == "tempo") track.tempo = Number(*it, field, 30, 300);
-        else if (it.key() == "beatsPerBar") track.beatsPerBar = Whole(*it, field, 1, 16);
-        else if (it.key() == "stepsPerBeat") track.stepsPerBeat = Whole(*it, field, 1, 8);
-        else if (it.key() != "instruments" && it.key() != "patterns" && it.key() != "sections" && it.key() != "comment")
-            throw ContentError(field + ": unknown member (tempo, beatsPerBar, stepsPerBeat, instruments, patterns, sections, comment)");
+        const std::string& key = it.key();
+        if (key == "tempo") track.tempo = ReadNumber(*it, label, key, 30, 300);
+        else if (key == "beatsPerBar") track.beatsPerBar = ReadWhole(*it, label, key, 1, 16);
+        else if (key == "stepsPerBeat") track.stepsPerBeat = ReadWhole(*it, label, key, 1, 8);
+        else if (key != "instruments" && key != "patterns" && key != "sections" && key != "comment")
+            FailMember(label, key, "unknown member (tempo, beatsPerBar, stepsPerBeat, instruments, patterns, sections, comment)");
     }
     std::map<std::string, int> instruments;
     for (auto it = Object(j["instruments"], label + ": field 'instruments'").begin(); it != j["instruments"].end(); ++it) {

@@ -6,124 +6,102 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/JsonExcerpt.h"
+#include "engine/audio/SynthFields.h"
 
 namespace engine {
 namespace {
 
-constexpr std::array kWaveNames{"sine", "square", "triangle", "saw", "noise"};
 constexpr std::array kToneMembers{"wave",    "from",    "to",      "seconds", "volume", "attack",
-                                   "decay",   "sustain", "release", "lowpass", "delay"};
+                                  "decay",   "sustain", "release", "lowpass", "delay"};
 constexpr const char* kToneMemberList = "wave, from, to, seconds, volume, attack, decay, sustain, release, lowpass, delay";
 constexpr float kMaxSeconds = 10;
 constexpr int kMaxLayers = 8;
-
-float Number(const nlohmann::json& j, const std::string& where, float min, float max) {
-    if (!j.is_number()) throw ContentError(where + ": expected a number, got " + JsonExcerpt(j));
-    float v = j.get<float>();
-    if (!(v >= min && v <= max))
-        throw ContentError(where + ": expected a number from " + std::to_string(min) + " to " + std::to_string(max));
-    return v;
-}
 
 bool IsToneMember(const std::string& key) {
     return std::find(kToneMembers.begin(), kToneMembers.end(), key) != kToneMembers.end();
 }
 
-SynthTone ParseTone(const nlohmann::json& j, const std::string& where) {
+// The readers run once, at start-up: marked cold, they are compiled for size, not speed.
+[[gnu::cold]] SynthTone ParseTone(const nlohmann::json& j, const std::string& where) {
     SynthTone tone;
     bool releaseGiven = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!IsToneMember(it.key())) continue;
-        const std::string field = where + ": field '" + it.key() + "'";
-        if (it.key() == "wave") {
-            auto name = it->is_string() ? it->get<std::string>() : std::string();
-            auto found = std::find(kWaveNames.begin(), kWaveNames.end(), name);
-            if (found == kWaveNames.end()) throw ContentError(field + ": expected sine, square, triangle, saw or noise");
-            tone.wave = static_cast<SynthWave>(found - kWaveNames.begin());
-        } else if (it.key() == "from") {
-            tone.fromHz = Number(*it, field, 1, 20000);
-        } else if (it.key() == "to") {
-            tone.toHz = Number(*it, field, 1, 20000);
-        } else if (it.key() == "seconds") {
-            tone.seconds = Number(*it, field, 0.001f, kMaxSeconds);
-        } else if (it.key() == "volume") {
-            tone.volume = Number(*it, field, 0, 1);
-        } else if (it.key() == "attack") {
-            tone.envelope.attack = Number(*it, field, 0, kMaxSeconds);
-        } else if (it.key() == "decay") {
-            tone.envelope.decay = Number(*it, field, 0, kMaxSeconds);
-        } else if (it.key() == "sustain") {
-            tone.envelope.sustain = Number(*it, field, 0, 1);
-        } else if (it.key() == "release") {
-            tone.envelope.release = Number(*it, field, 0, kMaxSeconds);
-            releaseGiven = true;
-        } else if (it.key() == "delay") {
-            tone.delay = Number(*it, field, 0, kMaxSeconds);
-        } else if (it.key() == "lowpass") {
-            if (it->is_array() && it->size() == 2) {
-                tone.lowpassFromHz = Number((*it)[0], field, 20, 20000);
-                tone.lowpassToHz = Number((*it)[1], field, 20, 20000);
-            } else {
-                tone.lowpassFromHz = tone.lowpassToHz = Number(*it, field + " (Hz, or [from, to])", 20, 20000);
-            }
+        const std::string& key = it.key();
+        if (!IsToneMember(key) || ReadEnvelopeMember(*it, where, key, tone.envelope)) {
+            releaseGiven = releaseGiven || key == "release";
+        } else if (key == "wave") {
+            tone.wave = ReadWave(*it, where, key);
+        } else if (key == "from") {
+            tone.fromHz = ReadNumber(*it, where, key, 1, 20000);
+        } else if (key == "to") {
+            tone.toHz = ReadNumber(*it, where, key, 1, 20000);
+        } else if (key == "seconds") {
+            tone.seconds = ReadNumber(*it, where, key, 0.001f, kMaxSeconds);
+        } else if (key == "volume") {
+            tone.volume = ReadNumber(*it, where, key, 0, 1);
+        } else if (key == "delay") {
+            tone.delay = ReadNumber(*it, where, key, 0, kMaxSeconds);
+        } else if (it->is_array() && it->size() == 2) {  // lowpass: a glide
+            tone.lowpassFromHz = ReadNumber((*it)[0], where, key, 20, 20000);
+            tone.lowpassToHz = ReadNumber((*it)[1], where, key, 20, 20000);
+        } else {
+            tone.lowpassFromHz = tone.lowpassToHz = ReadNumber(*it, where, key, 20, 20000);
         }
     }
     const float heldFor = std::min(tone.seconds, tone.envelope.attack + tone.envelope.decay);
     if (!releaseGiven) tone.envelope.release = tone.seconds - heldFor;
     if (tone.envelope.release > tone.seconds)
-        throw ContentError(where + ": field 'release': longer than the tone's " + std::to_string(tone.seconds) + " seconds");
+        FailMember(where, "release", "longer than the tone's " + std::to_string(tone.seconds) + " seconds");
     return tone;
 }
 
-SoundRules ParseStreak(const nlohmann::json& j, const std::string& where, SoundRules rules) {
-    if (!j.is_object()) throw ContentError(where + ": expected {\"within\": seconds, \"step\": semitones, \"max\": semitones}");
+[[gnu::cold]] void ParseStreak(const nlohmann::json& j, const std::string& where, SoundRules& rules) {
+    if (!j.is_object()) FailMember(where, "streak", "expected {\"within\": seconds, \"step\": semitones, \"max\": semitones}");
+    const std::string streak = where + ": field 'streak'";
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string field = where + ": field '" + it.key() + "'";
-        if (it.key() == "within") rules.streakWithin = Number(*it, field, 0.01f, kMaxSeconds);
-        else if (it.key() == "step") rules.streakStep = Number(*it, field, -12, 12);
-        else if (it.key() == "max") rules.streakMax = Number(*it, field, 0, 24);
-        else throw ContentError(field + ": unknown member (within, step, max)");
+        if (it.key() == "within") rules.streakWithin = ReadNumber(*it, streak, it.key(), 0.01f, kMaxSeconds);
+        else if (it.key() == "step") rules.streakStep = ReadNumber(*it, streak, it.key(), -12, 12);
+        else if (it.key() == "max") rules.streakMax = ReadNumber(*it, streak, it.key(), 0, 24);
+        else FailMember(streak, it.key(), "unknown member (within, step, max)");
     }
-    if (rules.streakWithin == 0) throw ContentError(where + ": field 'within' is missing");
-    return rules;
+    if (rules.streakWithin == 0) FailMember(streak, "within", "is missing");
 }
 
 }  // namespace
 
-SynthEffect SynthEffect::Parse(const nlohmann::json& j, const std::string& where) {
+[[gnu::cold]] SynthEffect SynthEffect::Parse(const nlohmann::json& j, const std::string& where) {
     if (!j.is_object()) throw ContentError(where + ": expected an object");
     SynthEffect e;
     bool flatTone = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string field = where + ": field '" + it.key() + "'";
-        if (IsToneMember(it.key())) {
+        const std::string& key = it.key();
+        if (IsToneMember(key)) {
             flatTone = true;
-        } else if (it.key() == "layers") {
+        } else if (key == "layers") {
             if (!it->is_array() || it->empty() || it->size() > kMaxLayers)
-                throw ContentError(field + ": expected a list of 1 to " + std::to_string(kMaxLayers) + " tones");
+                FailMember(where, key, "expected a list of 1 to " + std::to_string(kMaxLayers) + " tones");
             for (size_t i = 0; i < it->size(); ++i) {
                 const std::string layer = where + ": layer " + std::to_string(i + 1);
                 const nlohmann::json& t = (*it)[i];
                 if (!t.is_object()) throw ContentError(layer + ": expected an object");
                 for (auto m = t.begin(); m != t.end(); ++m)
-                    if (!IsToneMember(m.key()))
-                        throw ContentError(layer + ": field '" + m.key() + "': unknown member (" + kToneMemberList + ")");
+                    if (!IsToneMember(m.key())) FailMember(layer, m.key(), std::string("unknown member (") + kToneMemberList + ")");
                 e.layers.push_back(ParseTone(t, layer));
             }
-        } else if (it.key() == "vary") {
-            e.rules.pitchVariation = Number(*it, field, 0, 12);
-        } else if (it.key() == "duck") {
-            e.rules.duck = Number(*it, field, 0, 1);
-        } else if (it.key() == "streak") {
-            e.rules = ParseStreak(*it, field, e.rules);
-        } else if (it.key() == "resets") {
-            if (!it->is_array()) throw ContentError(field + ": expected a list of sound names");
+        } else if (key == "vary") {
+            e.rules.pitchVariation = ReadNumber(*it, where, key, 0, 12);
+        } else if (key == "duck") {
+            e.rules.duck = ReadNumber(*it, where, key, 0, 1);
+        } else if (key == "streak") {
+            ParseStreak(*it, where, e.rules);
+        } else if (key == "resets") {
+            if (!it->is_array()) FailMember(where, key, "expected a list of sound names");
             for (const auto& name : *it) {
-                if (!name.is_string()) throw ContentError(field + ": expected a sound name, got " + JsonExcerpt(name));
+                if (!name.is_string()) FailMember(where, key, "expected a sound name, got " + JsonExcerpt(name));
                 e.rules.resets.push_back(name.get<std::string>());
             }
         } else {
-            throw ContentError(field + ": unknown member (" + kToneMemberList + ", layers, vary, duck, streak, resets)");
+            FailMember(where, key, std::string("unknown member (") + kToneMemberList + ", layers, vary, duck, streak, resets)");
         }
     }
     if (flatTone && !e.layers.empty()) throw ContentError(where + ": a tone's members beside 'layers'; put them in a layer");
