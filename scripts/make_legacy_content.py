@@ -48,9 +48,10 @@ def runner_prefab():
              {"type": "PlayerMovementOld", "rb": "runner", "anim": "model", "bar": "bar", "sideSpeed": 6,
               "forwardSpeed": 3}]},
         {"id": "model", "name": "Model", "parent": "runner",
-         "comment": "Animator, ragdoll root and the punch: clip events reach PlayerAttack here.",
+         "comment": "Animator, ragdoll root and the punch: clip events reach PlayerAttack and Footsteps here.",
          "components": [
              {"type": "Animator", "controller": "animations/legacy_runner.json"},
+             {"type": "Footsteps"},
              {"type": "RigidBody", "mass": 1, "isKinematic": True, "useGravity": False},
              {"type": "RagdollHandler"},
              {"type": "PlayerAttack", "punchFx": "punchFx"}]},

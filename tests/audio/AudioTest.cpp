@@ -35,7 +35,7 @@ std::string Wav(int channels, int rate, const std::vector<int16_t>& samples) {
     return out;
 }
 
-TEST(AudioMixerTest, MixesVoicesClampsAndEndsThem) {
+TEST(AudioMixerTest, MixesVoicesLimitsAndEndsThem) {
     AudioMixer mixer;
     SoundClip a = Constant(0.25f, 4), b = Constant(0.5f, 2), loud = Constant(1.0f, 4);
     mixer.Play(a, 1);
@@ -51,7 +51,7 @@ TEST(AudioMixerTest, MixesVoicesClampsAndEndsThem) {
     mixer.Play(loud, 1);
     mixer.Play(loud, 1);
     mixer.Mix(out);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[0], AudioMixer::kCeiling) << "the limiter holds the sum at -1 dBFS";
 
     mixer.StopAll();
     mixer.SetMuted(true);
@@ -76,7 +76,7 @@ TEST(AudioMixerTest, ANewSoundBeyondTheVoicesReplacesTheOldest) {
     EXPECT_EQ(mixer.ActiveVoices(), AudioMixer::kVoices);
 }
 
-TEST(SynthEffectTest, RendersTheRequestedLengthWithinItsVolume) {
+TEST(SynthEffectTest, RendersTheRequestedLengthWithinItsVolumeAndLayersTones) {
     engine::SynthEffect effect = engine::SynthEffect::Parse(
         nlohmann::json::parse(R"({"wave": "square", "from": 440, "to": 880, "seconds": 0.1, "volume": 0.4})"), "test");
     SoundClip clip = effect.Render();
@@ -87,7 +87,19 @@ TEST(SynthEffectTest, RendersTheRequestedLengthWithinItsVolume) {
     EXPECT_GT(peak, 0.3f);
     EXPECT_NEAR(clip.samples.back(), 0.0f, 1e-3f);  // fades out: no click at the end
 
-    for (const char* bad : {R"({"wave": "organ"})", R"({"seconds": -1})", R"({"volume": 2})", R"({"pitch": 3})"}) {
+    // Layers sound together: the sum of the tones alone, the later one from its delay.
+    const auto tone = [](const char* j) { return engine::SynthEffect::Parse(nlohmann::json::parse(j), "test").Render(); };
+    const SoundClip low = tone(R"({"wave": "sine", "from": 110, "to": 55, "seconds": 0.2, "decay": 0.05, "sustain": 0.5})");
+    const SoundClip high = tone(R"({"wave": "noise", "seconds": 0.1, "lowpass": [4000, 300], "release": 0.02})");
+    const SoundClip both = tone(R"({"layers": [{"wave": "sine", "from": 110, "to": 55, "seconds": 0.2, "decay": 0.05, "sustain": 0.5},
+                                               {"wave": "noise", "seconds": 0.1, "lowpass": [4000, 300], "release": 0.02, "delay": 0.05}]})");
+    ASSERT_EQ(both.samples.size(), low.samples.size());
+    for (size_t i : {size_t{100}, size_t{2204}, size_t{3000}, size_t{6000}, size_t{8000}})
+        EXPECT_NEAR(both.samples[i], low.samples[i] + (i >= 2205 && i - 2205 < high.samples.size() ? high.samples[i - 2205] : 0.0f), 1e-6f) << i;
+
+    for (const char* bad : {R"({"wave": "organ"})", R"({"seconds": -1})", R"({"volume": 2})", R"({"pitch": 3})",
+                            R"({"layers": []})", R"({"wave": "sine", "layers": [{}]})", R"({"layers": [{"pitch": 1}]})",
+                            R"({"seconds": 0.1, "release": 0.2})", R"({"streak": {"step": 1}})", R"({"vary": 20})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(engine::SynthEffect::Parse(nlohmann::json::parse(bad), "test"), engine::ContentError);
     }

@@ -64,19 +64,26 @@ protected:
         StepSeconds(1.0f);
     }
 
-    // The sound mixed in the last frame: the name of the one effect it equals sample for sample
-    // from its start, "" for silence, "?" for anything else (two sounds, one sound twice).
+    // The effect begun in the last frame: "" when the frame was silent or no effect began (the
+    // music plays on between moments), the effect's name when one voice began it, "?" for
+    // anything else (two sounds, one sound twice). Effects play at a pitch of their own each
+    // time, so the voice tells which clip it plays rather than the samples.
     std::string Heard() const {
         const std::vector<float>& out = recorder->out;
         if (std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; })) return "";
-        for (const char* name : kSounds) {
-            const engine::SoundClip* clip = engine::Audio::Get().Find(name);
-            const size_t n = std::min(out.size() / 2, clip->samples.size());
-            bool same = true;
-            for (size_t i = 0; i < n && same; ++i) same = std::abs(out[2 * i] - clip->samples[i]) < 1e-6f;
-            if (same) return name;
+        const engine::AudioMixer& mixer = engine::Audio::Get().Mixer();
+        const double frame = static_cast<double>(out.size() / 2);
+        std::string heard;
+        int begun = 0;
+        for (int i = 0; i < engine::AudioMixer::kVoices; ++i) {
+            const engine::AudioMixer::VoiceState voice = mixer.Voice(i);
+            if (!voice.clip || voice.position > frame * voice.pitch + 0.5) continue;
+            ++begun;
+            heard = "?";
+            for (const char* name : kSounds)
+                if (engine::Audio::Get().Find(name) == voice.clip) heard = name;
         }
-        return "?";
+        return begun == 0 ? "" : begun == 1 ? heard : "?";
     }
 
     struct Taps {

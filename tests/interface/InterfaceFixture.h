@@ -45,7 +45,7 @@ protected:
     // Writes the content (the real assets, `levels` small levels) and starts the game.
     void Start(int levels = 3) {
         const std::filesystem::path real = ELEMENT_RUN_CONTENT_DIR;
-        for (const char* folder : {"sprites", "sounds", "animations", "meshes", "prefabs"})
+        for (const char* folder : {"sprites", "sounds", "music", "animations", "meshes", "prefabs"})
             if (std::filesystem::exists(real / folder))
                 std::filesystem::create_directory_symlink(real / folder, content.Path() / folder);
         std::filesystem::copy_file(real / "physics.json", content.Path() / "physics.json");
