@@ -298,6 +298,7 @@ void PhysicsWorld::Attach(Collider& c) {
     // Awake for the next step, so its pairs are found; it sleeps again when it stays put.
     o.forceActivationState(ACTIVE_TAG);
     world_.addCollisionObject(&o, GroupOf(c.layer_), MaskOf(c.layer_));
+    NoteInserted();
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -324,6 +325,7 @@ void PhysicsWorld::AddBodyToBullet(RigidBody& b) {
     const int group = b.parts_.empty() ? 0 : GroupOf(b.layer_);
     const int mask = b.parts_.empty() ? 0 : MaskOf(b.layer_);
     world_.addRigidBody(b.body_.get(), group, mask);
+    NoteInserted();
 }
 
 void PhysicsWorld::RemoveBodyFromBullet(RigidBody& b) { world_.removeRigidBody(b.body_.get()); }
@@ -467,6 +469,37 @@ void PhysicsWorld::ReconnectJointsOf(const RigidBody& b) {
 void PhysicsWorld::DisconnectJointsOf(const RigidBody& b) {
     for (Joint* j : joints_)
         if (j->ownLive_ == &b || j->connectedLive_ == &b) Disconnect(*j);
+}
+
+// ---- broadphase balance ----------------------------------------------------------------
+
+namespace {
+// Fewer arrivals than this never trigger a rebuild (a pool taking a copy back, a few pieces).
+constexpr int kRebuildMinimum = 64;
+}  // namespace
+
+void PhysicsWorld::NoteInserted() {
+    ++insertedSinceBalance_;
+    stepsSinceInsert_ = 0;
+    btDbvt& moving = broadphase_.m_sets[0];
+    if (++insertedSinceRebuild_ >= kRebuildMinimum && 2 * insertedSinceRebuild_ >= moving.m_leaves) {
+        moving.optimizeTopDown();
+        insertedSinceRebuild_ = 0;
+    }
+}
+
+// Objects that did not move for btDbvtBroadphase::STAGECOUNT steps have moved from the moving
+// tree to the fixed one (one insertion each, in arrival order): once they have, after an arrival
+// of at least a quarter of the world, both trees are rebuilt.
+void PhysicsWorld::BalanceTrees() {
+    if (insertedSinceBalance_ == 0 || ++stepsSinceInsert_ <= btDbvtBroadphase::STAGECOUNT) return;
+    const int leaves = broadphase_.m_sets[0].m_leaves + broadphase_.m_sets[1].m_leaves;
+    if (insertedSinceBalance_ >= kRebuildMinimum && 4 * insertedSinceBalance_ >= leaves) {
+        broadphase_.m_sets[0].optimizeTopDown();
+        broadphase_.m_sets[1].optimizeTopDown();
+    }
+    insertedSinceRebuild_ = 0;
+    insertedSinceBalance_ = 0;
 }
 
 // ---- the step ---------------------------------------------------------------------------
@@ -674,6 +707,7 @@ void PhysicsWorld::RestUnsimulated() {
 void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     SyncTransforms();
     world_.stepSimulation(fixedDeltaTime, 0);
+    BalanceTrees();
     RestUnsimulated();
     WriteBackBodies();
     CollectOverlaps();

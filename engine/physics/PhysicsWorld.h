@@ -121,6 +121,9 @@ private:
     void WriteBackBodies();
     void RestUnsimulated();
     void RefreshFilters();
+    // Counts an object put into the broadphase and keeps its trees balanced (BalanceTrees).
+    void NoteInserted();
+    void BalanceTrees();
 
     int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
     int MaskOf(int layer) const { return static_cast<int>(settings_.masks[static_cast<size_t>(layer)]); }
@@ -150,6 +153,14 @@ private:
     std::vector<Pair> swept_;
     std::vector<Enter> enters_;
     uint32_t nextSerial_ = 0;
+    // Bullet's trees grow into chains when objects arrive in track order, and each insertion,
+    // query and sweep then walks the chain. Within one arrival (insertions with no more than
+    // STAGECOUNT steps between them) the moving tree is rebuilt top-down whenever the arrival has
+    // doubled it (so a level loads in n log n), and both trees once the objects that stay put
+    // have settled into the fixed tree after an arrival of at least a quarter of the world.
+    int insertedSinceRebuild_ = 0;  // of this arrival, since the moving tree was last rebuilt
+    int insertedSinceBalance_ = 0;  // of this arrival
+    int stepsSinceInsert_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/RenderGrid.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Font.h"
 
@@ -17,7 +18,7 @@ class Camera;
 class ParticleRenderer;
 
 // Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
-// against the view, batches opaque sub-meshes by mesh so each shared mesh is one instanced
+// against the view (through a grid over the ground, so culling costs what is in view), batches opaque sub-meshes by mesh so each shared mesh is one instanced
 // draw, sorts transparent ones back to front, then draws the world-space canvases and particles
 // and, after the last camera, the screen-space canvases and, when shown (F2), the in-game log
 // window. Without an attached backend (headless runs) it draws nothing.
@@ -74,6 +75,8 @@ private:
     std::vector<OverlayVertex> overlay_;
     std::vector<WorldOverlayVertex> worldOverlay_;
     std::vector<MeshRenderer*> renderers_;
+    RenderGrid grid_;
+    std::vector<RenderGrid::Visible> visible_;
     std::vector<Light*> lights_;
     std::vector<Fog*> fogs_;
     std::vector<int> firstBucketOfSlot_;
