@@ -121,6 +121,11 @@ private:
     void WriteBackBodies();
     void RestUnsimulated();
     void RefreshFilters();
+    // Puts an object's box into the broadphase. A static collider that moves (a spinning blade,
+    // a swinging bob) gets the box around its bounding sphere, which its turns do not change, so
+    // the broadphase is not updated each step for a turn in place; the narrow phase still
+    // decides every overlap.
+    void UpdateAabb(btCollisionObject& object);
     // Counts an object put into the broadphase and keeps its trees balanced (BalanceTrees).
     void NoteInserted();
     void BalanceTrees();
@@ -140,7 +145,16 @@ private:
         Solver();
     };
     Solver solver_;
-    btDiscreteDynamicsWorld world_;
+    // Bullet's world, with the boxes of moving static colliders taken from their bounding
+    // spheres (UpdateAabb).
+    struct World : btDiscreteDynamicsWorld {
+        World(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+              btConstraintSolver* solver, btCollisionConfiguration* configuration)
+            : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner(owner) {}
+        void updateAabbs() override;
+        PhysicsWorld& owner;
+    };
+    World world_;
     PairFilter filter_;
 
     std::vector<Collider*> colliders_;
