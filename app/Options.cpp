@@ -121,6 +121,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                       ->check(WholeNumber(1L));
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 450x800)")->type_name("WxH");
+    app.add_option("--render-scale", options.renderScale,
+                   "Draw the scene at this fraction of the window's resolution, from 0.25 to 1, and stretch it "
+                   "(default: 1, lowered automatically while frames run long; 1 with --screenshot)")
+        ->check(CLI::Range(0.25f, 1.0f))
+        ->type_name("S");
     auto* check = app.add_flag("--check", options.check,
                                "Check every scene, prefab and the build list of the content folder without running "
                                "them; print every error (exit 3) or a summary");

@@ -19,6 +19,7 @@ struct Options {
     long tapAt = 0;              // frame whose start presses the middle of the screen (released a frame later); 0: none
     int windowWidth = 450;
     int windowHeight = 800;
+    float renderScale = 0;       // the scene's resolution as a fraction of the window's; 0: not set (automatic)
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool check = false;          // check the content folder and stop
     bool report = false;         // print the analytics report of the data folder and stop
