@@ -272,7 +272,17 @@ void RenderGrid::Retest(MeshRenderer& r) {
     }
 }
 
-void RenderGrid::EndFrame(Vector3 camera) {
+void RenderGrid::BeginFrame(Vector3 camera) {
+    const bool jumped = haveCamera_ && (camera - lastCamera_).Magnitude() > kCellSize;
+    lastCamera_ = camera;
+    haveCamera_ = true;
+    if (!jumped) return;
+    // Members leave their list from the back, so each is tested once.
+    for (Cell& cell : cells_)
+        for (size_t i = cell.members.size(); i-- > 0;) Retest(*cell.members[i]);
+}
+
+void RenderGrid::EndFrame() {
     for (MeshRenderer* r : strayed_) {
         r->gridQueued_ = false;
         if (r->gridCell_ >= 0) Loosen(*r, true);
@@ -287,19 +297,9 @@ void RenderGrid::EndFrame(Vector3 camera) {
             Bin(*r, center, radius);
     }
     toBin_.clear();
-
-    const bool jumped = haveCamera_ && (camera - lastCamera_).Magnitude() > kCellSize;
-    lastCamera_ = camera;
-    haveCamera_ = true;
     if (cells_.empty()) return;
-    if (jumped) {
-        // Members leave their list from the back, so each is tested once.
-        for (Cell& cell : cells_)
-            for (size_t i = cell.members.size(); i-- > 0;) Retest(*cell.members[i]);
-        return;
-    }
-    // The refresh: the next members in column order, from where the last frame stopped.
-    // Passing over a column costs as much as a member, so a sparse grid costs no more.
+    // The refresh: the next members in column order, from where the last frame stopped. Passing
+    // over a column costs as much as a member, so a sparse grid costs no more.
     for (int budget = kRefreshPerFrame; budget > 0; --budget) {
         Cell& cell = cells_[refreshCell_];
         if (refreshMember_ >= cell.members.size()) {

@@ -55,11 +55,13 @@ public:
     // Re-tests a renderer whose mesh changed as if it had just been enabled.
     void Rebin(MeshRenderer& renderer);
 
+    // Once a frame before the views, with the first camera's position: every member is
+    // retested when it moved more than a column since the last frame.
+    void BeginFrame(Vector3 cameraPosition);
     // Fills `out` with the renderers that may be in the view (their bounding spheres meet it).
     void Cull(const Frustum& view, std::vector<Visible>& out);
-    // Once a frame after the views: bins, moves out what strayed, and refreshes members in turn;
-    // everything is retested when the camera moved more than a column since the last frame.
-    void EndFrame(Vector3 cameraPosition);
+    // Once a frame after the views: bins, moves out what strayed, and refreshes members in turn.
+    void EndFrame();
 
     size_t LooseCount() const { return loose_.size(); }
 

@@ -128,8 +128,9 @@ void RenderSystem::DrawFrame() {
     // Insertion sort: stable by depth, and allocation-free.
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+    if (!cameras_.empty()) grid_.BeginFrame(cameras_.front()->GetTransform().Position());
     for (Camera* camera : cameras_) DrawCamera(*camera);
-    if (!cameras_.empty()) grid_.EndFrame(cameras_.front()->GetTransform().Position());
+    grid_.EndFrame();
     DrawUi();
     DrawLogWindow();
     renderer_->EndFrame();
