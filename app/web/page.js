@@ -9,6 +9,7 @@ Module.arguments = (function () {
   new URLSearchParams(location.search).forEach(function (value, key) {
     if (allowed.indexOf(key) >= 0) args.push('--' + key, value);
     else if (key === 'screenshot' && value === '1') args.push('--screenshot', '/screenshot.png');
+    else if (key === 'scale') args.push('--render-scale', value);
     else console.warn('element-run: page argument "' + key + '" is not an option and is ignored');
   });
   return args;
