@@ -505,7 +505,7 @@ void PhysicsWorld::NoteInserted() {
     ++insertedSinceBalance_;
     stepsSinceInsert_ = 0;
     btDbvt& moving = broadphase_.m_sets[0];
-    if (++insertedSinceRebuild_ >= kRebuildMinimum && 4 * insertedSinceRebuild_ >= moving.m_leaves) {
+    if (++insertedSinceRebuild_ >= kRebuildMinimum && 8 * insertedSinceRebuild_ >= moving.m_leaves) {
         moving.optimizeTopDown(kBottomUpLeaves);
         insertedSinceRebuild_ = 0;
     }

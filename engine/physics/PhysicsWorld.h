@@ -170,8 +170,9 @@ private:
     // Bullet's trees grow into chains when objects arrive in track order, and each insertion,
     // query and sweep then walks the chain. Within one arrival (insertions with no more than
     // STAGECOUNT steps between them) the moving tree is rebuilt top-down whenever the arrival has
-    // doubled it (so a level loads in n log n), and both trees once the objects that stay put
-    // have settled into the fixed tree after an arrival of at least a quarter of the world.
+    // grown it by an eighth (so the chain an insertion walks stays short and the rebuilds of a
+    // level's load add up to n log n), and both trees once the objects that stay put have
+    // settled into the fixed tree after an arrival of at least a quarter of the world.
     int insertedSinceRebuild_ = 0;  // of this arrival, since the moving tree was last rebuilt
     int insertedSinceBalance_ = 0;  // of this arrival
     int stepsSinceInsert_ = 0;
