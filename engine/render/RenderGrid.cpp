@@ -216,7 +216,7 @@ void RenderGrid::Cull(const Frustum& view, std::vector<Visible>& out) {
             r->gridQueued_ = true;
             toBin_.push_back(r);
         }
-        if (view.SphereVisible(center, radius)) out.push_back({r, model, center});
+        if (view.SphereVisible(center, radius)) out.push_back({r, model, center, radius});
     }
     if (nx_ == 0) return;
     int xFirst, xLast, zFirst, zLast;
@@ -249,7 +249,7 @@ void RenderGrid::Cull(const Frustum& view, std::vector<Visible>& out) {
                         maxPad_ = std::max(maxPad_, kSlack + radius);
                     }
                 }
-                if (view.SphereVisible(center, radius)) out.push_back({r, model, center});
+                if (view.SphereVisible(center, radius)) out.push_back({r, model, center, radius});
             }
         }
 }

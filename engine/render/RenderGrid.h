@@ -48,6 +48,7 @@ public:
         MeshRenderer* renderer;
         const Matrix4x4* model;
         Vector3 center;
+        float radius;  // of the bounding sphere, world units
     };
 
     void Add(MeshRenderer& renderer);

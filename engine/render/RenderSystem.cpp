@@ -151,29 +151,47 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     const Vector3 eye = view.cameraPosition;
     const Vector3 forward = camera.GetTransform().Forward();
 
-    for (Bucket& b : buckets_) b.instances.clear();
+    for (Bucket& b : buckets_) {
+        b.instances.clear();
+        b.largestPixels = 0;
+    }
     transparent_.clear();
     grid_.Cull(frustum, visible_);
+    // Pixels on screen per world unit of radius: at unit depth in perspective, anywhere when
+    // orthographic.
+    const float pixelsPerUnit = view.projection.m[5] * 0.5f * static_cast<float>(Screen::Height());
     for (const RenderGrid::Visible& v : visible_) {
         const MeshRenderer* r = v.renderer;
         const Mesh* mesh = r->GetMesh();
         ++lastVisible_;
+        // Its radius on screen, in pixels (anything at or behind the eye counts as large).
+        float pixels = 0;
+        if (mesh->coarse) {
+            const float depth = camera.orthographic ? 1.0f : Vector3::Dot(v.center - eye, forward);
+            pixels = depth > 0 ? v.radius * pixelsPerUnit / depth : kCoarseBelowPixels;
+        }
         const int first = firstBucketOfSlot_[static_cast<size_t>(mesh->batchSlot)];
         for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
             const Material& m = r->materials[std::min<size_t>(s, r->materials.size() - 1)];
             MeshInstance instance{*v.model, m.GetColor().WithAlpha(m.Alpha()), m.GetEmission()};
             if (m.IsTransparent()) {
                 if (m.Alpha() <= 0.0f) continue;
+                const Mesh* drawn = mesh->coarse && pixels < kCoarseBelowPixels ? mesh->coarse.get() : mesh;
                 transparent_.push_back({Vector3::Dot(v.center - eye, forward), static_cast<uint32_t>(transparent_.size()),
-                                        mesh, s, instance});
+                                        drawn, s, instance});
             } else {
-                buckets_[static_cast<size_t>(first) + s].instances.push_back(instance);
+                Bucket& bucket = buckets_[static_cast<size_t>(first) + s];
+                bucket.instances.push_back(instance);
+                bucket.largestPixels = std::max(bucket.largestPixels, pixels);
             }
         }
     }
-    for (const Bucket& b : buckets_)
-        if (!b.instances.empty())
-            renderer_->DrawMesh(*b.mesh, b.mesh->subMeshes[b.subMesh], b.instances.data(), b.instances.size(), false);
+    // A shared mesh stays one draw: coarse while every copy in view is small on screen.
+    for (const Bucket& b : buckets_) {
+        if (b.instances.empty()) continue;
+        const Mesh& mesh = b.mesh->coarse && b.largestPixels < kCoarseBelowPixels ? *b.mesh->coarse : *b.mesh;
+        renderer_->DrawMesh(mesh, mesh.subMeshes[b.subMesh], b.instances.data(), b.instances.size(), false);
+    }
 
     // Back to front; equal distances keep the order the renderers were found in.
     std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {

@@ -25,6 +25,12 @@ class ParticleRenderer;
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
+    // A shared mesh with a coarse version is drawn with it while every opaque copy in view has
+    // a bounding sphere whose radius on screen is below this (pixels; a transparent copy is
+    // judged alone): the silhouette of the coarse sphere then strays from the round one by under
+    // a pixel, and the vertex work, which bounds frames on a CPU rasteriser, falls to a quarter.
+    static constexpr float kCoarseBelowPixels = 40.0f;
+
     explicit RenderSystem(Runtime& runtime);
 
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -53,6 +59,7 @@ private:
         const Mesh* mesh = nullptr;
         uint32_t subMesh = 0;
         std::vector<MeshInstance> instances;
+        float largestPixels = 0;  // the largest screen radius among them, for meshes with a coarse version
     };
     struct TransparentItem {
         float distance;

@@ -1,8 +1,10 @@
-// Culling through the render grid: renderers are drawn where they are, however they got there.
+// Culling through the render grid (renderers are drawn where they are, however they got there), and
+// the coarse versions of curved meshes drawn while they are small on screen.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -81,6 +83,61 @@ TEST_F(RenderGridTest, ARendererMovedIntoViewFromAColumnOutOfViewIsDrawnSoon) {
     int frames = 0;
     for (; frames < 60 && !Drawn({0, 0, 50}); ++frames) Step();
     EXPECT_LT(frames, 60);  // the refresh goes round this grid in about 17 frames
+}
+
+}  // namespace
+
+namespace {
+
+class CoarseMeshTest : public testing_support::HeadlessFixture {};
+
+// A sphere is drawn with its coarse version only while it is small on screen, and spheres in
+// view are one draw, coarse only while all of them are small.
+TEST_F(CoarseMeshTest, ASphereSmallOnScreenIsDrawnCoarseAndALargeOneFull) {
+    struct Case {
+        const char* name;
+        float distance;  // units in front of the camera
+        float diameter;  // units
+        bool coarse;
+    };
+    // At 60 degrees of view over 800 pixels, a unit at unit depth spans about 693 pixels.
+    const Case cases[] = {
+        {"near", 4, 1, false},                 // about 87 pixels of radius
+        {"far", 40, 1, true},                  // about 9
+        {"far but huge", 40, 20, false},       // about 173
+        {"just under the limit", 9, 1, true},  // about 38.5
+        {"a far one beside a near one", 4, 1, false},
+    };
+    struct TriangleCounter : engine::NullRenderer {
+        void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances,
+                      size_t count, bool transparent) override {
+            NullRenderer::DrawMesh(mesh, sub, instances, count, transparent);
+            triangles = sub.indexCount / 3;
+            ++draws;
+        }
+        uint32_t triangles = 0;
+        int draws = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartRuntime();
+        engine::Screen::SetSize(450, 800);
+        LoadScene(R"({"objects": [{"id": "camera", "name": "Camera", "components": [{"type": "Camera"}]},
+            {"id": "ball", "name": "Ball", "transform": {"position": [0, 0, )" + std::to_string(c.distance) +
+                  R"(], "scale": )" + std::to_string(c.diameter) +
+                  R"(}, "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})" +
+                  (std::string(c.name) == "a far one beside a near one"
+                       ? R"(, {"transform": {"position": [0, 0, 40]}, "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})"
+                       : "") +
+                  "]}");
+        TriangleCounter backend;
+        auto& system = Runtime().GetSystem<engine::RenderSystem>();
+        system.SetRenderer(&backend);
+        Step();
+        system.SetRenderer(nullptr);
+        EXPECT_EQ(backend.triangles, c.coarse ? 256u : 1024u);
+        EXPECT_EQ(backend.draws, 1);
+    }
 }
 
 }  // namespace
