@@ -47,14 +47,14 @@ bool IsPlainDecimal(std::string_view text) {
     return (!whole.empty() || !fraction.empty()) && digits(whole) && digits(fraction);
 }
 
-// Seconds in [least, most], as a plain decimal number. Read with strtof once the form is checked:
-// not every standard library has a floating-point std::from_chars.
-CLI::Validator Seconds(float least, float most, const char* range) {
+// A number in [least, most], as a plain decimal number; `expected` says what in the message. Read
+// with strtof once the form is checked: not every standard library has a floating-point
+// std::from_chars.
+CLI::Validator Decimal(float least, float most, const char* expected) {
     return CLI::Validator(
         [=](std::string& value) -> std::string {
             const float number = IsPlainDecimal(value) ? std::strtof(value.c_str(), nullptr) : NAN;
-            if (!(number >= least && number <= most))
-                return std::string("expected seconds from ") + range + Got(value);
+            if (!(number >= least && number <= most)) return std::string("expected ") + expected + Got(value);
             return "";
         },
         "");
@@ -122,7 +122,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->check(WholeNumber(0L));
     app.add_option("--fixed-dt", options.fixedDt, "Frame time in seconds for headless runs")
         ->type_name("S")
-        ->check(Seconds(0.0001f, 1.0f, "0.0001 to 1"));
+        ->check(Decimal(0.0001f, 1.0f, "seconds from 0.0001 to 1"));
     auto* dataDir = app.add_option("--data-dir", options.dataDir,
                                    "Folder for the saved record and analytics (default: per-user data folder)")
                         ->type_name("DIR");
@@ -156,6 +156,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                           ""));
     std::string window;
     app.add_option("--window", window, "Window size WxH (default 450x800)")->type_name("WxH");
+    app.add_option("--render-scale", options.renderScale,
+                   "Draw the scene at this fraction of the window's resolution, from 0.25 to 1, and stretch it "
+                   "(default: 1, lowered automatically while frames run long; 1 with --screenshot)")
+        ->type_name("S")
+        ->check(Decimal(0.25f, 1.0f, "a fraction from 0.25 to 1"));
     auto* check = app.add_flag("--check", options.check,
                                "Check every scene, prefab and the build list of the content folder without running "
                                "them; print every error (exit 3) or a summary");

@@ -28,6 +28,7 @@ struct Options {
     std::vector<Tap> taps;       // --tap-at, in the order given
     int windowWidth = 450;
     int windowHeight = 800;
+    float renderScale = 0;       // the scene's resolution as a fraction of the window's; 0: not set (automatic)
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool check = false;          // check the content folder and stop
     bool report = false;         // print the analytics report of the data folder and stop

@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
         settings.vsync = options.screenshot.empty();
+        settings.renderScale = options.renderScale > 0 ? options.renderScale : (options.screenshot.empty() ? 0.0f : 1.0f);
         window = engine::SdlBackend::Open(settings, error);
         if (!window) {
             std::fprintf(stderr, "element-run: %s\n", error.c_str());

@@ -4,7 +4,8 @@
 // while the boss's 11 bones go limp. Each iteration is one such second, 60 frames of 1/60 s from
 // the frame before the crash on, run headless (everything but rendering). The finish area is
 // loaded anew, untimed, before each and unloaded after it, in one runtime, as levels come and go
-// in a session; one unmeasured finale runs first.
+// in a session; one unmeasured finale runs first. Gives the mean frame, the worst frame of all,
+// and the worst frame of a second averaged over the seconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,13 +97,14 @@ void BM_FinaleHeaviestSecond(benchmark::State& state) {
         Unload(warmUp);
     }
     auto allocations = [] { return gAllocationCount.load() + engine::BulletAllocator::SystemAllocations(); };
-    double totalMicros = 0, worstMicros = 0;
+    double totalMicros = 0, worstMicros = 0, secondWorstSum = 0;
     long long frames = 0, flyingFrames = 0, flyingAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Finale f = Prepare(runtime);
         state.ResumeTiming();
         long long before = 0;
+        double secondWorst = 0;
         RunSecond(f, [&](int frame, double micros) {
             // Counted after the fourth frame: the crash has come by then and the bricks and bones
             // are all loose.
@@ -112,7 +114,9 @@ void BM_FinaleHeaviestSecond(benchmark::State& state) {
             }
             totalMicros += micros;
             worstMicros = std::max(worstMicros, micros);
+            secondWorst = std::max(secondWorst, micros);
         });
+        secondWorstSum += secondWorst;
         flyingAllocations += allocations() - before;
         flyingFrames += kFramesPerSecond - kCrashFrames;
         frames += kFramesPerSecond;
@@ -122,6 +126,9 @@ void BM_FinaleHeaviestSecond(benchmark::State& state) {
     }
     state.counters["us_per_frame"] = totalMicros / static_cast<double>(frames);
     state.counters["worst_frame_us"] = worstMicros;
+    // The worst frame of each second, averaged: the crash's own cost, where the worst of all
+    // seconds also holds whatever else the machine did once.
+    state.counters["typical_worst_us"] = secondWorstSum / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame_flying"] = static_cast<double>(flyingAllocations) / static_cast<double>(flyingFrames);
 }
 BENCHMARK(BM_FinaleHeaviestSecond)->Unit(benchmark::kMillisecond)->MinTime(3.0);

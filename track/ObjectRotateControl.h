@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 
 // Turns its object by a set amount from the moment it is created: once, or over and over when
 // looped (each loop replays the same turn from where the first one started, so a full turn
@@ -22,5 +22,5 @@ public:
 private:
     void SimpleRotateObject();
 
-    engine::Sequence _rotateSequence;
+    engine::Tween _rotateTween;
 };

@@ -13,6 +13,7 @@ Module.arguments = (function () {
     if (allowed.indexOf(key) >= 0) args.push('--' + key, value);
     else if (flags.indexOf(key) >= 0 && value === '1') args.push('--' + key);
     else if (key === 'screenshot' && value === '1') args.push('--screenshot', '/screenshot.png');
+    else if (key === 'scale') args.push('--render-scale', value);
     else console.warn('element-run: page argument "' + key + '" is not an option and is ignored');
   });
   return args;

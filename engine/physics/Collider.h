@@ -75,7 +75,10 @@ private:
     uint32_t lastVersion_ = 0;
     int layer_ = 0;
     Vector3 scale_;
+    btVector3 sphereCenter_;   // the shape's bounding sphere, in its own space
+    btScalar sphereRadius_ = 0;
     bool controller_ = false;  // a CharacterController: moves itself, never part of a body
+    bool moved_ = false;       // a static collider that has moved since it was added
 };
 
 }  // namespace engine

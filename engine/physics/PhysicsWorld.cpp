@@ -165,7 +165,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
       settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json", runtime.LayerNames())),
       dispatcher_(&configuration_),
-      world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+      world_(*this, &dispatcher_, &broadphase_, &solver_, &configuration_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     // Boxes of moving objects are stretched along their last move, so objects that move steadily
     // (tweened obstacles) are re-inserted into the broadphase far less often.
@@ -269,6 +269,8 @@ void PhysicsWorld::Attach(Collider& c) {
     const Transform& t = c.GetTransform();
     c.scale_ = t.LossyScale();
     c.shape_ = c.CreateShape(c.scale_);
+    c.shape_->getBoundingSphere(c.sphereCenter_, c.sphereRadius_);
+    c.moved_ = false;
     c.layer_ = c.Owner().Layer();
     c.lastVersion_ = t.Version();
     c.lastPose_ = c.ShapePose();
@@ -298,6 +300,7 @@ void PhysicsWorld::Attach(Collider& c) {
     // Awake for the next step, so its pairs are found; it sleeps again when it stays put.
     o.forceActivationState(ACTIVE_TAG);
     world_.addCollisionObject(&o, GroupOf(c.layer_), MaskOf(c.layer_));
+    NoteInserted();
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -324,6 +327,7 @@ void PhysicsWorld::AddBodyToBullet(RigidBody& b) {
     const int group = b.parts_.empty() ? 0 : GroupOf(b.layer_);
     const int mask = b.parts_.empty() ? 0 : MaskOf(b.layer_);
     world_.addRigidBody(b.body_.get(), group, mask);
+    NoteInserted();
 }
 
 void PhysicsWorld::RemoveBodyFromBullet(RigidBody& b) { world_.removeRigidBody(b.body_.get()); }
@@ -469,6 +473,58 @@ void PhysicsWorld::DisconnectJointsOf(const RigidBody& b) {
         if (j->ownLive_ == &b || j->connectedLive_ == &b) Disconnect(*j);
 }
 
+// ---- broadphase boxes -------------------------------------------------------------------
+
+void PhysicsWorld::World::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+        if (m_forceUpdateAllAabbs || m_collisionObjects[i]->isActive()) owner.UpdateAabb(*m_collisionObjects[i]);
+}
+
+void PhysicsWorld::UpdateAabb(btCollisionObject& o) {
+    const Collider* c = o.getUserIndex() == kColliderObject ? static_cast<const Collider*>(o.getUserPointer()) : nullptr;
+    if (!c || !c->moved_ || !IsStatic(&o) || !o.getBroadphaseHandle()) {
+        world_.updateSingleAabb(&o);
+        return;
+    }
+    // As Bullet's own box, widened by the distance at which contacts break.
+    const btScalar reach = c->sphereRadius_ + gContactBreakingThreshold;
+    const btVector3 centre = o.getWorldTransform()(c->sphereCenter_), pad(reach, reach, reach);
+    broadphase_.setAabb(o.getBroadphaseHandle(), centre - pad, centre + pad, &dispatcher_);
+}
+
+// ---- broadphase balance ----------------------------------------------------------------
+
+namespace {
+// Fewer arrivals than this never trigger a rebuild (a pool taking a copy back, a few pieces).
+constexpr int kRebuildMinimum = 64;
+// Groups this small are finished bottom up, which costs the cube of their size.
+constexpr int kBottomUpLeaves = 8;
+}  // namespace
+
+void PhysicsWorld::NoteInserted() {
+    ++insertedSinceBalance_;
+    stepsSinceInsert_ = 0;
+    btDbvt& moving = broadphase_.m_sets[0];
+    if (++insertedSinceRebuild_ >= kRebuildMinimum && 8 * insertedSinceRebuild_ >= moving.m_leaves) {
+        moving.optimizeTopDown(kBottomUpLeaves);
+        insertedSinceRebuild_ = 0;
+    }
+}
+
+// Objects that did not move for btDbvtBroadphase::STAGECOUNT steps have moved from the moving
+// tree to the fixed one (one insertion each, in arrival order): once they have, after an arrival
+// of at least a quarter of the world, both trees are rebuilt.
+void PhysicsWorld::BalanceTrees() {
+    if (insertedSinceBalance_ == 0 || ++stepsSinceInsert_ <= btDbvtBroadphase::STAGECOUNT) return;
+    const int leaves = broadphase_.m_sets[0].m_leaves + broadphase_.m_sets[1].m_leaves;
+    if (insertedSinceBalance_ >= kRebuildMinimum && 4 * insertedSinceBalance_ >= leaves) {
+        broadphase_.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+        broadphase_.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+    }
+    insertedSinceRebuild_ = 0;
+    insertedSinceBalance_ = 0;
+}
+
 // ---- the step ---------------------------------------------------------------------------
 
 void PhysicsWorld::GatherNonStatic() {
@@ -509,7 +565,8 @@ void PhysicsWorld::SyncTransforms() {
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
         o.forceActivationState(ACTIVE_TAG);
-        world_.updateSingleAabb(&o);
+        c.moved_ = true;
+        UpdateAabb(o);
         c.lastPose_ = pose;
     }
     for (RigidBody* b : bodies_) {
@@ -674,6 +731,7 @@ void PhysicsWorld::RestUnsimulated() {
 void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     SyncTransforms();
     world_.stepSimulation(fixedDeltaTime, 0);
+    BalanceTrees();
     RestUnsimulated();
     WriteBackBodies();
     CollectOverlaps();

@@ -121,6 +121,14 @@ private:
     void WriteBackBodies();
     void RestUnsimulated();
     void RefreshFilters();
+    // Puts an object's box into the broadphase. A static collider that moves (a spinning blade,
+    // a swinging bob) gets the box around its bounding sphere, which its turns do not change, so
+    // the broadphase is not updated each step for a turn in place; the narrow phase still
+    // decides every overlap.
+    void UpdateAabb(btCollisionObject& object);
+    // Counts an object put into the broadphase and keeps its trees balanced (BalanceTrees).
+    void NoteInserted();
+    void BalanceTrees();
 
     int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
     int MaskOf(int layer) const { return static_cast<int>(settings_.masks[static_cast<size_t>(layer)]); }
@@ -137,7 +145,16 @@ private:
         Solver();
     };
     Solver solver_;
-    btDiscreteDynamicsWorld world_;
+    // Bullet's world, with the boxes of moving static colliders taken from their bounding
+    // spheres (UpdateAabb).
+    struct World : btDiscreteDynamicsWorld {
+        World(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+              btConstraintSolver* solver, btCollisionConfiguration* configuration)
+            : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner(owner) {}
+        void updateAabbs() override;
+        PhysicsWorld& owner;
+    };
+    World world_;
     PairFilter filter_;
 
     std::vector<Collider*> colliders_;
@@ -150,6 +167,15 @@ private:
     std::vector<Pair> swept_;
     std::vector<Enter> enters_;
     uint32_t nextSerial_ = 0;
+    // Bullet's trees grow into chains when objects arrive in track order, and each insertion,
+    // query and sweep then walks the chain. Within one arrival (insertions with no more than
+    // STAGECOUNT steps between them) the moving tree is rebuilt top-down whenever the arrival has
+    // grown it by an eighth (so the chain an insertion walks stays short and the rebuilds of a
+    // level's load add up to n log n), and both trees once the objects that stay put have
+    // settled into the fixed tree after an arrival of at least a quarter of the world.
+    int insertedSinceRebuild_ = 0;  // of this arrival, since the moving tree was last rebuilt
+    int insertedSinceBalance_ = 0;  // of this arrival
+    int stepsSinceInsert_ = 0;
 };
 
 }  // namespace engine

@@ -129,6 +129,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     try {
         backend->renderer_ = std::make_unique<GlRenderer>();
+        backend->renderer_->SetRenderScale(settings.renderScale);
     } catch (const std::exception& e) {
         error = std::string("cannot set up drawing: ") + e.what();
         return nullptr;

@@ -24,6 +24,7 @@ public:
         int width = 450;
         int height = 800;
         bool vsync = true;
+        float renderScale = 1.0f;  // the scene's resolution as a fraction of the window's; 0: automatic
     };
 
     // Opens the window and its context; null with `error` set when that is impossible (no

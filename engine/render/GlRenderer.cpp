@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
@@ -302,19 +304,79 @@ GlRenderer::~GlRenderer() {
     const unsigned arrays[] = {emptyVao_, particleVao_, overlayVao_, worldOverlayVao_};
     glDeleteVertexArrays(4, arrays);
     for (unsigned p : {meshProgram_, skyProgram_, particleProgram_, overlayProgram_, worldOverlayProgram_}) glDeleteProgram(p);
+    if (sceneFramebuffer_) {
+        glDeleteFramebuffers(1, &sceneFramebuffer_);
+        const unsigned renderbuffers[] = {sceneColor_, sceneDepth_};
+        glDeleteRenderbuffers(2, renderbuffers);
+    }
 }
 
 void GlRenderer::BeginFrame(int width, int height) {
     drawCalls_ = 0;
     width_ = width;
     height_ = height;
-    glViewport(0, 0, width, height);
+    const float scale = Scale();
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    scaled_ = sceneWidth_ != width || sceneHeight_ != height;
+    if (scaled_) BindSceneTarget();
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+float GlRenderer::Scale() const { return renderScale_ > 0 ? renderScale_ : autoScale_; }
+
+void GlRenderer::BindSceneTarget() {
+    if (!sceneFramebuffer_) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    if (targetWidth_ != sceneWidth_ || targetHeight_ != sceneHeight_) {
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneWidth_, sceneHeight_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        targetWidth_ = sceneWidth_;
+        targetHeight_ = sceneHeight_;
+    }
+}
+
+// The scene drawn at the lower resolution is stretched over the window; what follows (the
+// screen-space interface) is drawn at full resolution.
+void GlRenderer::ResolveScene() {
+    DrawPendingSky();
+    if (!scaled_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    scaled_ = false;
+}
+
+// The sky is painted after the opaque meshes, where the depth buffer is still clear, so its
+// per-pixel work is spent only on the pixels that show it.
+void GlRenderer::DrawPendingSky() {
+    if (!skyPending_) return;
+    skyPending_ = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
 void GlRenderer::BeginView(const ViewSetup& view, const SceneLighting& lighting) {
+    DrawPendingSky();
     view_ = view.view;
     viewProjection_ = view.projection * view.view;
     glDepthMask(GL_TRUE);
@@ -324,14 +386,11 @@ void GlRenderer::BeginView(const ViewSetup& view, const SceneLighting& lighting)
         glClearColor(view.background.r, view.background.g, view.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        glDisable(GL_DEPTH_TEST);
         glUseProgram(skyProgram_);
         SetMatrix(skyProgram_, "uInverseViewProjection", viewProjection_.Inverse());
         SetColor3(skyProgram_, "uSkyTop", view.skyTop);
         SetColor3(skyProgram_, "uSkyHorizon", view.skyHorizon);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
+        skyPending_ = true;
     }
 
     glUseProgram(meshProgram_);
@@ -386,6 +445,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
 void GlRenderer::DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count,
                           bool transparent) {
     if (count == 0 || subMesh.indexCount == 0 || mesh.batchSlot < 0) return;
+    if (transparent) DrawPendingSky();
     GpuMesh& g = Upload(mesh);
     glUseProgram(meshProgram_);
     glEnable(GL_DEPTH_TEST);
@@ -412,6 +472,7 @@ void GlRenderer::DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshIn
 
 void GlRenderer::DrawParticles(const ParticleInstance* particles, size_t count) {
     if (count == 0) return;
+    DrawPendingSky();
     glUseProgram(particleProgram_);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -463,6 +524,7 @@ void GlRenderer::DrawOverlayTriangles(unsigned program, unsigned vao, unsigned b
 
 void GlRenderer::DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t count, const OverlayTexture& texture) {
     if (count < 3) return;
+    DrawPendingSky();
     glUseProgram(worldOverlayProgram_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -473,6 +535,7 @@ void GlRenderer::DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t cou
 
 void GlRenderer::DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) {
     if (count < 3) return;
+    ResolveScene();
     glUseProgram(overlayProgram_);
     glDisable(GL_DEPTH_TEST);
     glUniform2f(U(overlayProgram_, "uScreenSize"), static_cast<float>(width_), static_cast<float>(height_));
@@ -480,8 +543,34 @@ void GlRenderer::DrawOverlay(const OverlayVertex* vertices, size_t count, const 
 }
 
 void GlRenderer::EndFrame() {
+    ResolveScene();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    AdaptScale();
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.0f, 1.0f);
+    autoScale_ = 1.0f;
+    slowFrames_ = 0;
+    lastFrameEnd_ = {};
+}
+
+// Automatic scale: after kSlowFramesToScale frames in a row longer than kSlowFrameSeconds, the
+// scene resolution steps down by kScaleStep, to no less than kMinimumScale. It never steps back
+// up within a run: a frame shorter than the display's refresh cannot be told from an idle one.
+void GlRenderer::AdaptScale() {
+    const auto now = std::chrono::steady_clock::now();
+    const bool measured = lastFrameEnd_ != std::chrono::steady_clock::time_point{};
+    const double seconds = std::chrono::duration<double>(now - lastFrameEnd_).count();
+    lastFrameEnd_ = now;
+    if (renderScale_ > 0 || !measured) return;
+    // A long pause (a minimised window, a breakpoint) says nothing about drawing.
+    if (seconds > kSlowFrameSeconds && seconds < 0.5) ++slowFrames_;
+    else slowFrames_ = 0;
+    if (slowFrames_ < kSlowFramesToScale || autoScale_ <= kMinimumScale) return;
+    autoScale_ = std::max(kMinimumScale, autoScale_ - kScaleStep);
+    slowFrames_ = 0;
 }
 
 void GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,8 @@ namespace engine {
 // The OpenGL backend: 3.3 core on the desktop (functions loaded by epoxy), WebGL 2 in the
 // browser (see GlApi.h). Shaders use only what GLSL ES 3.0 also has, so the same sources serve
 // both with another version line. Meshes are uploaded on first draw and kept; instance data streams per draw.
+// The scene (everything before the screen-space interface) may be drawn at a fraction of the
+// window's resolution and stretched over it, at a set render scale or an automatic one.
 class GlRenderer : public Renderer {
 public:
     GlRenderer();
@@ -26,6 +29,17 @@ public:
     void DrawWorldOverlay(const WorldOverlayVertex* vertices, size_t count, const OverlayTexture& texture) override;
     void DrawOverlay(const OverlayVertex* vertices, size_t count, const OverlayTexture& texture) override;
     void EndFrame() override;
+
+    // The scene's resolution as a fraction of the window's, in (0, 1]; 0 chooses it
+    // automatically (lower when frames run long). Default 1.
+    void SetRenderScale(float scale);
+    // The scale the next frame's scene is drawn at.
+    float Scale() const;
+
+    static constexpr double kSlowFrameSeconds = 1.0 / 50;  // a frame longer than this runs long
+    static constexpr int kSlowFramesToScale = 45;           // long frames in a row before a step down
+    static constexpr float kScaleStep = 0.125f;
+    static constexpr float kMinimumScale = 0.5f;
 
     // The frame drawn so far as RGBA rows, top row first (for screenshots).
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -45,7 +59,21 @@ private:
     void DrawOverlayTriangles(unsigned program, unsigned vao, unsigned buffer, const void* vertices, size_t count,
                               size_t stride, const OverlayTexture& texture);
 
+    void BindSceneTarget();
+    void ResolveScene();
+    void DrawPendingSky();
+    void AdaptScale();
+
     int width_ = 1, height_ = 1;
+    int sceneWidth_ = 1, sceneHeight_ = 1;    // this frame's scene resolution
+    int targetWidth_ = 0, targetHeight_ = 0;  // the size the scene target was made at
+    bool scaled_ = false;                     // the scene is being drawn into the scene target
+    bool skyPending_ = false;                 // the view's sky is still to be painted
+    unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    float renderScale_ = 1.0f;  // set; 0: automatic
+    float autoScale_ = 1.0f;
+    int slowFrames_ = 0;
+    std::chrono::steady_clock::time_point lastFrameEnd_{};
     unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0, worldOverlayProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVao_ = 0;

@@ -77,18 +77,19 @@ void Disc(Mesh& m, float radius, float y, float ny, int segments) {
             m.indices.push_back(i);
 }
 
-Mesh Sphere() {
+// `detail` 2 is the full tessellation, 1 half of it each way (the coarse versions).
+Mesh Sphere(int detail) {
     Mesh m;
-    Revolve(m, Arc(0.5f, 0.0f, -kPi / 2, kPi / 2, 16), 32);
+    Revolve(m, Arc(0.5f, 0.0f, -kPi / 2, kPi / 2, 8 * detail), 16 * detail);
     return m;
 }
 
-Mesh Capsule() {
+Mesh Capsule(int detail) {
     Mesh m;
-    auto profile = Arc(0.5f, -0.5f, -kPi / 2, 0.0f, 8);
-    auto top = Arc(0.5f, 0.5f, 0.0f, kPi / 2, 8);
+    auto profile = Arc(0.5f, -0.5f, -kPi / 2, 0.0f, 4 * detail);
+    auto top = Arc(0.5f, 0.5f, 0.0f, kPi / 2, 4 * detail);
     profile.insert(profile.end(), top.begin(), top.end());
-    Revolve(m, profile, 32);
+    Revolve(m, profile, 16 * detail);
     return m;
 }
 
@@ -121,15 +122,25 @@ Mesh Quad() {
     return m;
 }
 
-Mesh Torus() {
+Mesh Torus(int detail) {
     Mesh m;
     const float major = 0.4f, minor = 0.1f;
+    const int steps = 8 * detail;
     std::vector<ProfilePoint> ring;
-    for (int i = 0; i <= 16; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / 16.0f;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(steps);
         ring.push_back({major + minor * std::cos(a), minor * std::sin(a), std::cos(a), std::sin(a)});
     }
-    Revolve(m, ring, 48);
+    Revolve(m, ring, 24 * detail);
+    return m;
+}
+
+// Sub-mesh, winding and bounds of a primitive just built.
+Mesh Finished(Mesh m, std::string_view name) {
+    m.name = std::string(name);
+    m.subMeshes.push_back({0, static_cast<uint32_t>(m.indices.size())});
+    m.FixWinding();
+    m.RecalculateBounds();
     return m;
 }
 
@@ -147,19 +158,22 @@ bool Mesh::IsPrimitiveName(std::string_view name) {
 std::optional<Mesh> Mesh::Primitive(std::string_view name) {
     Mesh m;
     if (name == "cube") m = Cube();
-    else if (name == "sphere") m = Sphere();
-    else if (name == "capsule") m = Capsule();
+    else if (name == "sphere") m = Sphere(2);
+    else if (name == "capsule") m = Capsule(2);
     else if (name == "cylinder") m = Cylinder();
     else if (name == "cone") m = Cone();
     else if (name == "plane") m = Plane();
     else if (name == "quad") m = Quad();
-    else if (name == "torus") m = Torus();
+    else if (name == "torus") m = Torus(2);
     else return std::nullopt;
-    m.name = std::string(name);
-    m.subMeshes.push_back({0, static_cast<uint32_t>(m.indices.size())});
-    m.FixWinding();
-    m.RecalculateBounds();
-    return m;
+    return Finished(std::move(m), name);
+}
+
+std::optional<Mesh> Mesh::CoarsePrimitive(std::string_view name) {
+    if (name == "sphere") return Finished(Sphere(1), name);
+    if (name == "capsule") return Finished(Capsule(1), name);
+    if (name == "torus") return Finished(Torus(1), name);
+    return std::nullopt;
 }
 
 Mesh Mesh::LoadObj(const std::filesystem::path& file, const std::string& label) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,12 +38,18 @@ public:
 
     // A slot the render system assigns to shared meshes, for batching without lookups.
     int batchSlot = -1;
+    // The same shape with a quarter of the triangles, drawn instead while the mesh is small on
+    // screen (see RenderSystem::kCoarseBelowPixels); null: always this one.
+    std::shared_ptr<const Mesh> coarse;
 
     // Unit-sized primitives: cube (1 x 1 x 1), sphere (diameter 1), capsule (height 2, diameter
     // 1, along y), cylinder (height 2, diameter 1), cone (height 1, base diameter 1), plane
     // (10 x 10 on xz, facing +y), quad (1 x 1 on xy, facing -z) and torus (outer diameter 1, in xz).
     static std::optional<Mesh> Primitive(std::string_view name);
     static bool IsPrimitiveName(std::string_view name);
+    // The coarse version of a curved primitive (sphere, capsule, torus; half the rings and
+    // segments), or nothing.
+    static std::optional<Mesh> CoarsePrimitive(std::string_view name);
     // Reads a Wavefront OBJ subset: v, vn, f (polygons are fanned; "a/b/c", "a//c" and "a"
     // forms), and g / usemtl lines, each of which starts a new sub-mesh. Faces without normals
     // get flat ones. Throws ContentError naming the file and line on anything it cannot read.

@@ -21,6 +21,10 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(const std::string& name) {
     Mesh mesh;
     if (auto primitive = Mesh::Primitive(name)) {
         mesh = std::move(*primitive);
+        if (auto coarse = Mesh::CoarsePrimitive(name)) {
+            coarse->batchSlot = NextBatchSlot();
+            mesh.coarse = std::make_shared<const Mesh>(std::move(*coarse));
+        }
     } else {
         if (name.empty()) throw ContentError("no mesh named (expected a primitive or a file in meshes/)");
         if (name.find("..") != std::string::npos)

@@ -44,7 +44,14 @@ public:
 
 private:
     friend class RenderSystem;
+    friend class RenderGrid;
+    static constexpr int32_t kGridNone = -2;   // not in the grid (disabled)
+    static constexpr int32_t kGridLoose = -1;  // on the grid's loose list
     int32_t systemIndex_ = -1;
+    int32_t gridCell_ = kGridNone;  // column index, or kGridNone / kGridLoose
+    int32_t gridSlot_ = -1;         // index in the column's (or the loose) list
+    bool gridStrayed_ = false;      // moved out of its column: stays loose while enabled
+    bool gridQueued_ = false;       // on one of the grid's lists of changes for the end of the frame
 };
 
 }  // namespace engine

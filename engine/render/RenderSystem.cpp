@@ -18,34 +18,6 @@
 
 namespace engine {
 namespace {
-struct Plane {
-    float a, b, c, d;
-};
-
-// The six planes of the view volume, normals pointing inside (Gribb and Hartmann).
-void FrustumPlanes(const Matrix4x4& vp, Plane out[6]) {
-    const Vector4 r0 = vp.GetRow(0), r1 = vp.GetRow(1), r2 = vp.GetRow(2), r3 = vp.GetRow(3);
-    const Vector4 rows[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) {
-        const float len = std::sqrt(rows[i].x * rows[i].x + rows[i].y * rows[i].y + rows[i].z * rows[i].z);
-        const float inv = len > 0 ? 1.0f / len : 0.0f;
-        out[i] = {rows[i].x * inv, rows[i].y * inv, rows[i].z * inv, rows[i].w * inv};
-    }
-}
-
-bool SphereVisible(const Plane planes[6], Vector3 c, float radius) {
-    for (int i = 0; i < 6; ++i)
-        if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -radius) return false;
-    return true;
-}
-
-float MaxAxisScale(const Matrix4x4& m) {
-    const float sx = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
-    const float sy = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
-    const float sz = m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10];
-    return std::sqrt(std::max({sx, sy, sz}));
-}
-
 // What a UI batch is textured with.
 OverlayTexture TextureOf(const Sprite* sprite) {
     OverlayTexture texture;
@@ -81,6 +53,7 @@ void RenderSystem::Add(MeshRenderer& renderer) {
     if (renderer.systemIndex_ >= 0) return;
     renderer.systemIndex_ = static_cast<int32_t>(renderers_.size());
     renderers_.push_back(&renderer);
+    grid_.Add(renderer);
     if (const Mesh* mesh = renderer.GetMesh()) EnsureBuckets(*mesh);
 }
 
@@ -92,10 +65,12 @@ void RenderSystem::Remove(MeshRenderer& renderer) {
     last->systemIndex_ = index;
     renderers_.pop_back();
     renderer.systemIndex_ = -1;
+    grid_.Remove(renderer);
 }
 
 void RenderSystem::Reslot(MeshRenderer& renderer) {
     if (const Mesh* mesh = renderer.GetMesh()) EnsureBuckets(*mesh);
+    grid_.Rebin(renderer);
 }
 
 void RenderSystem::RemoveLight(Light& light) { EraseValue(lights_, &light); }
@@ -153,7 +128,9 @@ void RenderSystem::DrawFrame() {
     // Insertion sort: stable by depth, and allocation-free.
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+    if (!cameras_.empty()) grid_.BeginFrame(cameras_.front()->GetTransform().Position());
     for (Camera* camera : cameras_) DrawCamera(*camera);
+    grid_.EndFrame();
     DrawUi();
     DrawLogWindow();
     renderer_->EndFrame();
@@ -170,36 +147,51 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     view.skyHorizon = camera.skyHorizonColor;
     renderer_->BeginView(view, CurrentLighting());
 
-    Plane planes[6];
-    FrustumPlanes(view.projection * view.view, planes);
+    const Frustum frustum = Frustum::FromViewProjection(view.projection * view.view);
     const Vector3 eye = view.cameraPosition;
     const Vector3 forward = camera.GetTransform().Forward();
 
-    for (Bucket& b : buckets_) b.instances.clear();
+    for (Bucket& b : buckets_) {
+        b.instances.clear();
+        b.largestPixels = 0;
+    }
     transparent_.clear();
-    for (MeshRenderer* r : renderers_) {
+    grid_.Cull(frustum, visible_);
+    // Pixels on screen per world unit of radius: at unit depth in perspective, anywhere when
+    // orthographic.
+    const float pixelsPerUnit = view.projection.m[5] * 0.5f * static_cast<float>(Screen::Height());
+    for (const RenderGrid::Visible& v : visible_) {
+        const MeshRenderer* r = v.renderer;
         const Mesh* mesh = r->GetMesh();
-        if (!mesh || r->materials.empty() || mesh->batchSlot < 0) continue;
-        const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
-        const Vector3 center = model.MultiplyPoint3x4(mesh->boundsCenter);
-        if (!SphereVisible(planes, center, mesh->boundsRadius * MaxAxisScale(model))) continue;
         ++lastVisible_;
+        // Its radius on screen, in pixels (anything at or behind the eye counts as large).
+        float pixels = 0;
+        if (mesh->coarse) {
+            const float depth = camera.orthographic ? 1.0f : Vector3::Dot(v.center - eye, forward);
+            pixels = depth > 0 ? v.radius * pixelsPerUnit / depth : kCoarseBelowPixels;
+        }
         const int first = firstBucketOfSlot_[static_cast<size_t>(mesh->batchSlot)];
         for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
             const Material& m = r->materials[std::min<size_t>(s, r->materials.size() - 1)];
-            MeshInstance instance{model, m.GetColor().WithAlpha(m.Alpha()), m.GetEmission()};
+            MeshInstance instance{*v.model, m.GetColor().WithAlpha(m.Alpha()), m.GetEmission()};
             if (m.IsTransparent()) {
                 if (m.Alpha() <= 0.0f) continue;
-                transparent_.push_back({Vector3::Dot(center - eye, forward), static_cast<uint32_t>(transparent_.size()),
-                                        mesh, s, instance});
+                const Mesh* drawn = mesh->coarse && pixels < kCoarseBelowPixels ? mesh->coarse.get() : mesh;
+                transparent_.push_back({Vector3::Dot(v.center - eye, forward), static_cast<uint32_t>(transparent_.size()),
+                                        drawn, s, instance});
             } else {
-                buckets_[static_cast<size_t>(first) + s].instances.push_back(instance);
+                Bucket& bucket = buckets_[static_cast<size_t>(first) + s];
+                bucket.instances.push_back(instance);
+                bucket.largestPixels = std::max(bucket.largestPixels, pixels);
             }
         }
     }
-    for (const Bucket& b : buckets_)
-        if (!b.instances.empty())
-            renderer_->DrawMesh(*b.mesh, b.mesh->subMeshes[b.subMesh], b.instances.data(), b.instances.size(), false);
+    // A shared mesh stays one draw: coarse while every copy in view is small on screen.
+    for (const Bucket& b : buckets_) {
+        if (b.instances.empty()) continue;
+        const Mesh& mesh = b.mesh->coarse && b.largestPixels < kCoarseBelowPixels ? *b.mesh->coarse : *b.mesh;
+        renderer_->DrawMesh(mesh, mesh.subMeshes[b.subMesh], b.instances.data(), b.instances.size(), false);
+    }
 
     // Back to front; equal distances keep the order the renderers were found in.
     std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/RenderGrid.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Font.h"
 
@@ -17,13 +18,19 @@ class Camera;
 class ParticleRenderer;
 
 // Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
-// against the view, batches opaque sub-meshes by mesh so each shared mesh is one instanced
+// against the view (through a grid over the ground, so culling costs what is in view), batches opaque sub-meshes by mesh so each shared mesh is one instanced
 // draw, sorts transparent ones back to front, then draws the world-space canvases and particles
 // and, after the last camera, the screen-space canvases and, when shown (F2), the in-game log
 // window. Without an attached backend (headless runs) it draws nothing.
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
+    // A shared mesh with a coarse version is drawn with it while every opaque copy in view has
+    // a bounding sphere whose radius on screen is below this (pixels; a transparent copy is
+    // judged alone): the silhouette of the coarse sphere then strays from the round one by under
+    // a pixel, and the vertex work, which bounds frames on a CPU rasteriser, falls to a quarter.
+    static constexpr float kCoarseBelowPixels = 40.0f;
+
     explicit RenderSystem(Runtime& runtime);
 
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -52,6 +59,7 @@ private:
         const Mesh* mesh = nullptr;
         uint32_t subMesh = 0;
         std::vector<MeshInstance> instances;
+        float largestPixels = 0;  // the largest screen radius among them, for meshes with a coarse version
     };
     struct TransparentItem {
         float distance;
@@ -74,6 +82,8 @@ private:
     std::vector<OverlayVertex> overlay_;
     std::vector<WorldOverlayVertex> worldOverlay_;
     std::vector<MeshRenderer*> renderers_;
+    RenderGrid grid_;
+    std::vector<RenderGrid::Visible> visible_;
     std::vector<Light*> lights_;
     std::vector<Fog*> fogs_;
     std::vector<int> firstBucketOfSlot_;

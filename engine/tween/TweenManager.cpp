@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numbers>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -34,6 +35,35 @@ float WrapChange(float degrees) {
     if (c > 180.0f) c -= 360.0f;
     else if (c < -180.0f) c += 360.0f;
     return c;
+}
+
+constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;  // as Quaternion's
+
+// Quaternion::Euler, with the turns about one axis only (spins, swings) made from a single
+// sine and cosine; the result is the same.
+Quaternion EulerRotation(Vector3 v) {
+    if (v.x == 0 && v.z == 0) {
+        const float half = v.y * kDegreesToRadians * 0.5f;
+        return {0, std::sin(half), 0, std::cos(half)};
+    }
+    if (v.y == 0 && v.z == 0) {
+        const float half = v.x * kDegreesToRadians * 0.5f;
+        return {std::sin(half), 0, 0, std::cos(half)};
+    }
+    if (v.x == 0 && v.y == 0) {
+        const float half = v.z * kDegreesToRadians * 0.5f;
+        return {0, 0, std::sin(half), std::cos(half)};
+    }
+    return Quaternion::Euler(v);
+}
+
+// The turn from Euler angles `from` to `to`: Euler(to) * Inverse(Euler(from)); about a single
+// shared axis, the turn by the difference.
+Quaternion EulerStep(Vector3 from, Vector3 to) {
+    if (from.x == 0 && from.z == 0 && to.x == 0 && to.z == 0) return EulerRotation({0, to.y - from.y, 0});
+    if (from.y == 0 && from.z == 0 && to.y == 0 && to.z == 0) return EulerRotation({to.x - from.x, 0, 0});
+    if (from.x == 0 && from.y == 0 && to.x == 0 && to.y == 0) return EulerRotation({0, 0, to.z - from.z});
+    return Quaternion::Euler(to) * Quaternion::Inverse(Quaternion::Euler(from));
 }
 
 Vector4 Scaled(Vector4 v, float s) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
@@ -429,16 +459,24 @@ void TweenManager::Apply(Record& r, Vector4 value) {
         case Property::Position: transform->SetPosition(v); break;
         case Property::LocalPosition: transform->SetLocalPosition(v); break;
         case Property::LocalScale: transform->SetLocalScale(v); break;
-        case Property::Euler: transform->SetEulerAngles(v); break;
-        case Property::LocalEuler: transform->SetLocalEulerAngles(v); break;
+        case Property::Euler: transform->SetRotation(EulerRotation(v)); break;
+        case Property::LocalEuler: transform->SetLocalRotation(EulerRotation(v)); break;
         case Property::BlendEuler:
         case Property::BlendLocalEuler: {
             if (value.x == r.applied.x && value.y == r.applied.y && value.z == r.applied.z) break;
             // Only this tween's own change since the last frame, about the world (or parent) axes.
-            const Quaternion step = Quaternion::Euler(v) *
-                                    Quaternion::Inverse(Quaternion::Euler(r.applied.x, r.applied.y, r.applied.z));
-            if (r.property == Property::BlendEuler) transform->SetRotation((step * transform->Rotation()).Normalized());
-            else transform->SetLocalRotation((step * transform->LocalRotation()).Normalized());
+            const Quaternion step = EulerStep({r.applied.x, r.applied.y, r.applied.z}, v);
+            const Quaternion local = transform->LocalRotation();
+            if (r.property == Property::BlendLocalEuler) {
+                transform->SetLocalRotation((step * local).Normalized());
+            } else if (const Transform* parent = transform->Parent()) {
+                // The world turn taken back under the parent, without the world matrix of the
+                // transform itself (its world rotation is the parent's times its own).
+                const Quaternion above = parent->Rotation();
+                transform->SetLocalRotation(Quaternion::Inverse(above) * (step * (above * local)).Normalized());
+            } else {
+                transform->SetLocalRotation((step * local).Normalized());
+            }
             r.applied = value;
             break;
         }

@@ -91,6 +91,8 @@ TEST(TerminalTest, ABadOptionValueGetsOneLineSayingWhatIsExpected) {
         {"--bot good --levels 0", R"(--levels: expected a whole number ≥ 1, got "0")"},
         {"--log-level loud", R"(--log-level: expected info, warning or error, got "loud")"},
         {"--window 3x3", R"(--window: expected WxH from 64x64 to 8192x8192 such as 450x800, got "3x3")"},
+        {"--render-scale 0.1", R"(--render-scale: expected a fraction from 0.25 to 1, got "0.1")"},
+        {"--render-scale 2", R"(--render-scale: expected a fraction from 0.25 to 1, got "2")"},
         {"--no-such-option", "The following argument was not expected: --no-such-option (see --help)"},
     };
     for (const Case& c : cases) {
