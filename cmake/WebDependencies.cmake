@@ -49,7 +49,16 @@ function(er_web_content_files out_dirs out_scenes)
     string(JSON scene GET "${build_list}" scenes ${i})
     list(APPEND scenes "${scene}")
   endforeach()
-  set(${out_dirs} animations meshes prefabs sounds sprites PARENT_SCOPE)
+  # Every folder of content but scenes/ (whose files are picked above), so a new asset folder
+  # ships without a change here.
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${content}" "${content}/*")
+  set(dirs "")
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${content}/${entry}" AND NOT entry STREQUAL "scenes")
+      list(APPEND dirs "${entry}")
+    endif()
+  endforeach()
+  set(${out_dirs} ${dirs} PARENT_SCOPE)
   set(${out_scenes} build.json physics.json ${scenes} PARENT_SCOPE)
 endfunction()
 
