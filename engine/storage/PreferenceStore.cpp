@@ -260,6 +260,10 @@ void PreferenceStore::Save() { Write(); }
 
 void PreferenceStore::Flush() {
     if (dirty_) Write();
+    WaitForWriter();
+}
+
+void PreferenceStore::WaitForWriter() {
     writer_.Wait();
     TakeWriteResult();
 }

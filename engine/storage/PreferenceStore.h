@@ -56,9 +56,12 @@ public:
 
     // Hands the store to the writer now, without waiting for the disk.
     void Save();
-    // Hands over changes that wait, then waits until the writer has written everything and
-    // reports the outcome: for the end of the program, when the write must be done before it goes.
+    // Hands over changes that wait, then waits for the writer (WaitForWriter): for the end of
+    // the program, when the write must be done before it goes.
     void Flush();
+    // Waits until the writer has written what it was handed, and reports the outcome; changes
+    // that wait for the end of the frame stay waiting.
+    void WaitForWriter();
     // True while changes wait for the end of the frame (or for a retry after a failed write),
     // or for the writer.
     bool HasUnsavedChanges() const { return dirty_ || writer_.Busy(); }
