@@ -16,17 +16,16 @@ namespace engine {
 class Runtime;
 
 // Key-value preferences kept in "prefs.json" in the runtime's data directory. Changes are
-// written at the end of the frame in which they happen (several changes, one write); Save()
-// writes at once. Writes run on a writer thread of the store's own (FileWriter), so that no
-// frame waits for the disk: they land in order, and a newer write replaces an older one that has
-// not started. Their failures are reported at the end of a later frame, or by Flush(), which
-// waits for the writer; the store's closing waits for it too. Every write replaces the file
-// atomically. A missing file is an empty store;
-// a file that is not a valid store is moved aside (with a warning) and the store starts empty;
-// a file that exists but cannot be read (or is not a regular file, or is larger than
-// kMaxFileBytes) throws StorageError. While a store is open its folder is locked: a second
-// store on the same folder, in this process or another, throws StorageError, as does a folder
-// that cannot be written.
+// handed to the writer at the end of the frame in which they happen (several changes, one
+// write); Save() hands them over at once. Writes run on a writer thread of the store's own
+// (FileWriter), so that no frame waits for the disk: they land in order, and a newer write
+// replaces an older one that has not started. Their failures are reported at the end of a later
+// frame, or by Flush(), which waits for the writer; the store's closing waits for it too. Every
+// write replaces the file atomically. A missing file is an empty store; a file that is not a
+// valid store is moved aside (with a warning) and the store starts empty; a file that exists but
+// cannot be read (or is not a regular file, or is larger than kMaxFileBytes) throws
+// StorageError. While a store is open its folder is locked: a second store on the same folder,
+// in this process or another, throws StorageError, as does a folder that cannot be written.
 // Values are typed: GetInt of a key that holds a float or a string gives the default.
 class PreferenceStore : public EngineSystem {
 public:
