@@ -232,8 +232,7 @@ int main(int argc, char** argv) {
         // The physics settings (which name the layers that scenes refer to) and the sound
         // effects are content too: read now so that an error in them is reported like any other.
         runtime.SetContentRoot(ContentFolder(options));
-        engine::Audio& audio = runtime.GetSystem<engine::Audio>();
-        if (window) audio.SetDevice(engine::SdlAudioDevice::Open());
+        runtime.GetSystem<engine::Audio>();
 #ifdef __EMSCRIPTEN__
         runtime.GetSystem<engine::Haptics>().SetDevice(std::make_unique<engine::PageVibration>());
 #endif
@@ -341,11 +340,20 @@ int main(int argc, char** argv) {
     run.screenshotFile = options.screenshot;
     run.beforeFrame = tap;
     window->BeginRun(runtime, std::move(run));
+    // Opening the sound output takes a tenth of a second or more (a sound server, then drivers
+    // probed one after another): it is opened once the first frame is shown, so that the window
+    // does not stay empty meanwhile. Until then the mixer runs on the silent device.
+    bool soundOpened = false;
     // In the browser the frames run on the page's animation frames and this does not return.
     return engine::RunFrameLoop(
         [&] {
             try {
-                return window->Advance();
+                const bool more = window->Advance();
+                if (more && !soundOpened) {
+                    soundOpened = true;
+                    runtime.GetSystem<engine::Audio>().SetDevice(engine::SdlAudioDevice::Open());
+                }
+                return more;
             } catch (const engine::ContentError& e) {
                 reportContentError(e);
                 return false;

@@ -58,7 +58,8 @@ void Suspend() {
     Runtime* runtime = Runtime::Current();
     if (!runtime) return;
     PreferenceStore* store = runtime->FindSystem<PreferenceStore>();
-    if (store && store->HasUnsavedChanges()) store->Save();
+    // The program may go right after: the write is done before this returns.
+    if (store) store->Flush();
 }
 
 }  // namespace engine

@@ -19,7 +19,8 @@ bool EndSignalled();
 // now. Handlers run on the main thread.
 Event<>& OnSuspend();
 
-// Raises OnSuspend, then writes the current runtime's preference store if it holds changes.
+// Raises OnSuspend, then writes the current runtime's preference store if it holds changes and
+// waits until its writer has written everything.
 void Suspend();
 
 }  // namespace engine

@@ -88,9 +88,15 @@ bool ReadPreferenceFile(const std::filesystem::path& path, std::string& text) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(Runtime& runtime) : folder_(runtime.DataDirectory()) {
-    if (folder_.empty()) throw StorageError("No data folder is set for the preference store");
-    file_ = folder_ / kFileName;
+namespace {
+std::filesystem::path FileIn(const std::filesystem::path& folder) {
+    if (folder.empty()) throw StorageError("No data folder is set for the preference store");
+    return folder / PreferenceStore::kFileName;
+}
+}  // namespace
+
+PreferenceStore::PreferenceStore(Runtime& runtime)
+    : folder_(runtime.DataDirectory()), file_(FileIn(folder_)), writer_(file_) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) throw StorageError("Cannot create the data folder " + folder_.string() + ": " + ec.message());
@@ -134,7 +140,7 @@ PreferenceStore::PreferenceStore(Runtime& runtime) : folder_(runtime.DataDirecto
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (dirty_) Write();
+    Flush();
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -252,7 +258,18 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Save() { Write(); }
 
+void PreferenceStore::Flush() {
+    if (dirty_) Write();
+    WaitForWriter();
+}
+
+void PreferenceStore::WaitForWriter() {
+    writer_.Wait();
+    TakeWriteResult();
+}
+
 void PreferenceStore::EndFrame() {
+    TakeWriteResult();
     if (dirty_) Write();
 }
 
@@ -270,25 +287,27 @@ void PreferenceStore::Write() {
         std::visit([&](const auto& v) { AppendValue(text_, v); }, value);
     }
     text_.append(values_.empty() ? "}\n" : "\n}\n");
-    AtomicWriteResult result = WriteFileAtomically(file_, text_);
-    if (result.durable) {
-        dirty_ = false;
-        failureReported_ = false;
-        flushFailureReported_ = false;
+    dirty_ = false;
+    writer_.Write(text_);
+}
+
+void PreferenceStore::TakeWriteResult() {
+    std::optional<AtomicWriteResult> result = writer_.TakeResult();
+    if (!result || result->durable) {
+        if (result) failureReported_ = flushFailureReported_ = false;
         return;
     }
     // A failure that goes on (a full disk fails at one step or another) is reported once, until
     // a write succeeds again.
-    if (result.replaced) {
-        dirty_ = false;
+    if (result->replaced) {
         if (!flushFailureReported_)
-            Log::Warning("Preferences saved, but they may not survive a power cut: " + result.error);
+            Log::Warning("Preferences saved, but they may not survive a power cut: " + result->error);
         flushFailureReported_ = true;
         return;
     }
     // Kept dirty: the next frame tries again.
     dirty_ = true;
-    if (!failureReported_) Log::Error("Preferences not saved: " + result.error);
+    if (!failureReported_) Log::Error("Preferences not saved: " + result->error);
     failureReported_ = true;
 }
 

@@ -27,11 +27,13 @@ protected:
 
     int StoredCoins() { return SLS::Data().Game.Coins.Value(); }
 
-    // The saved file as it stands on disk: the record's coins and the analytics level counter.
+    // The saved file as it stands on disk once the store's writer has written what it was
+    // handed: the record's coins and the analytics level counter.
     struct OnDisk {
         int coins = -1, analyticsLevel = -1;
     };
     OnDisk Saved() {
+        engine::PreferenceStore::Get().WaitForWriter();
         std::ifstream in(dataDir.Path() / "prefs.json");
         const auto prefs = nlohmann::json::parse(in, nullptr, false);
         OnDisk saved;

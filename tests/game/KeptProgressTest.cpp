@@ -12,8 +12,10 @@ namespace {
 
 class KeptProgressTest : public GameFixture {
 protected:
-    // The preference file as it is on disk, parsed.
+    // The preference file as it is on disk once the store's writer has written what it was
+    // handed, parsed.
     nlohmann::json OnDisk() {
+        Store().WaitForWriter();
         return nlohmann::json::parse(testing_support::ReadFile(Store().FilePath()), nullptr, false);
     }
     // The stored level in the record on disk.

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 std::string PayloadFor(int counter) { return std::string(100 + counter % 400, static_cast<char>('a' + counter % 26)); }
 
 // Runs in the child: continues counting from the stored value, saving after every step and
-// telling the parent each value that Save() has finished writing.
+// telling the parent each value that the store's writer has finished writing.
 [[noreturn]] void WriteForever(const fs::path& folder, int ackFd) {
     engine::LogCapture quiet;
     engine::Runtime runtime;
@@ -33,6 +33,7 @@ std::string PayloadFor(int counter) { return std::string(100 + counter % 400, st
         store.SetInt("counter", counter);
         store.SetString("payload", PayloadFor(counter));
         store.Save();
+        store.Flush();
         if (::write(ackFd, &counter, sizeof counter) != sizeof counter) ::_exit(1);
     }
 }

@@ -1,10 +1,15 @@
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/platform/ProgramEnd.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PreferenceStore.h"
 #include "tests/support/HeadlessFixture.h"
@@ -22,11 +28,15 @@
 // While set, fsync of a folder (or of a file) fails with this errno.
 std::atomic<int> gFolderFsyncError{0};
 std::atomic<int> gFileFsyncError{0};
+// While set, called with the file by every fsync of a file, before it flushes. Set while no
+// write runs: handing a write over orders it before the writer's use.
+std::function<void(int)> gOnFileFsync;
 
 // Stands in for the C library's fsync in this test program.
 extern "C" int fsync(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) == 0) {
+        if (!S_ISDIR(info.st_mode) && gOnFileFsync) gOnFileFsync(fd);
         int error = S_ISDIR(info.st_mode) ? gFolderFsyncError.load() : gFileFsyncError.load();
         if (error != 0) {
             errno = error;
@@ -87,9 +97,57 @@ private:
 
 using testing_support::ReadFile;
 
+// Holds the store's writer inside its write of the file, just before the flush, until Open();
+// records the text of every file written.
+class WriteGate {
+public:
+    WriteGate() {
+        gOnFileFsync = [this](int fd) {
+            // The file is open for writing only: it is read again through its name.
+            const std::string text = testing_support::ReadFile("/proc/self/fd/" + std::to_string(fd));
+            std::unique_lock lock(mutex_);
+            written_.push_back(text);
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+        };
+    }
+    ~WriteGate() {
+        Open();
+        gOnFileFsync = nullptr;
+    }
+    WriteGate(const WriteGate&) = delete;
+    WriteGate& operator=(const WriteGate&) = delete;
+    // Waits until `count` writes have reached the gate.
+    void AwaitWrites(size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return written_.size() >= count; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::string> Written() {
+        std::lock_guard lock(mutex_);
+        return written_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> written_;
+    bool open_ = false;
+};
+
 class PreferenceStoreTest : public testing_support::HeadlessFixture {
 protected:
     PreferenceStore& Store() { return Runtime().GetSystem<PreferenceStore>(); }
+    // Frames, then a wait for the store's writer, so that what the frames wrote (and how the
+    // writes went) can be read back.
+    void Step(int frames = 1) {
+        HeadlessFixture::Step(frames);
+        Store().Flush();
+    }
     fs::path File() const { return dataDir.Path() / PreferenceStore::kFileName; }
     int LogLines(engine::LogLevel level, std::string_view fragment) const {
         int lines = 0;
@@ -135,6 +193,7 @@ TEST_F(PreferenceStoreTest, ChangesAreWrittenAtTheEndOfTheirFrameAndSaveWritesAt
 
     Store().SetInt("a", 5);
     Store().Save();
+    Store().Flush();
     EXPECT_FALSE(Store().HasUnsavedChanges());
     EXPECT_NE(ReadFile(File()).find("\"a\": 5"), std::string::npos);
 
@@ -366,6 +425,56 @@ TEST_F(PreferenceStoreTest, ARepeatedWriteFailureIsLoggedOnceUntilASaveSucceeds)
     EXPECT_EQ(LogLines(engine::LogLevel::Error, "not saved"), 2);
     RestartRuntime();
     EXPECT_EQ(Store().GetInt("level"), 3);
+}
+
+// The frame hands its write over and goes on; the writer writes in order, and of the writes
+// handed over while it is busy only the newest is written.
+TEST_F(PreferenceStoreTest, WritesLandInOrderAndANewerWriteReplacesOneNotStarted) {
+    Store().SetInt("level", 1);
+    Step();
+    WriteGate gate;
+    Store().SetInt("level", 2);
+    HeadlessFixture::Step();
+    gate.AwaitWrites(1);  // the writer holds "level": 2 in the middle of its write
+    EXPECT_TRUE(Store().HasUnsavedChanges());
+    for (int level = 3; level <= 5; ++level) {
+        Store().SetInt("level", level);
+        HeadlessFixture::Step();
+    }
+    Store().SetInt("level", 6);
+    Store().Save();
+    EXPECT_NE(ReadFile(File()).find("\"level\": 1"), std::string::npos);  // nothing replaced yet
+    gate.Open();
+    Store().Flush();
+    EXPECT_FALSE(Store().HasUnsavedChanges());
+    const std::vector<std::string> written = gate.Written();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_NE(written[0].find("\"level\": 2"), std::string::npos) << written[0];
+    EXPECT_NE(written[1].find("\"level\": 6"), std::string::npos) << written[1];
+    EXPECT_EQ(ReadFile(File()), written[1]);
+    RestartRuntime();
+    EXPECT_EQ(Store().GetInt("level"), 6);
+}
+
+// At the program's end (a signal, the window's close, the page hidden) the write in progress
+// and the one that waits are done before the program may go.
+TEST_F(PreferenceStoreTest, TheWriteAtTheProgramsEndWaitsForTheWriter) {
+    WriteGate gate;
+    Store().SetInt("coins", 10);
+    Store().Save();
+    gate.AwaitWrites(1);
+    Store().SetInt("coins", 12);  // waits for the end of the frame
+    std::atomic<bool> opened{false};
+    std::thread opener([&] {
+        gate.AwaitWrites(1);
+        opened = true;
+        gate.Open();
+    });
+    engine::Suspend();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(Store().HasUnsavedChanges());
+    EXPECT_NE(ReadFile(File()).find("\"coins\": 12"), std::string::npos);
+    opener.join();
 }
 
 }  // namespace
