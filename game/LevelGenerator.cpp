@@ -88,9 +88,9 @@ int Hardness(int pattern, const std::vector<TrackPiece>& row, int lanesCrossed) 
     const TrackPiece& first = row.front();
     constexpr int kNarrowCrossing = 150, kWideCrossing = 40;
     switch (pattern) {
-        case 0: return 120 + kNarrowCrossing * lanesCrossed;
+        case 0: return 200 + kNarrowCrossing * lanesCrossed;
         case 2: return (first.x == -230 ? 175 : first.x == -240 ? 110 : 60) + kNarrowCrossing * lanesCrossed;
-        case 3: return 150 + kNarrowCrossing * lanesCrossed;
+        case 3: return 220 + kNarrowCrossing * lanesCrossed;
         case 5: return 90 + kWideCrossing * lanesCrossed;
         case 6: {
             const int swing = first.angle <= 12 ? 60 : first.angle <= 14 ? 110 : first.angle <= 16 ? 150 : 190;
@@ -98,7 +98,7 @@ int Hardness(int pattern, const std::vector<TrackPiece>& row, int lanesCrossed) 
         }
         case 7: return 200 + kNarrowCrossing * lanesCrossed;
         case 8: return (std::abs(first.to) < 100 ? 110 : 80) + kWideCrossing * lanesCrossed;
-        case 9: return 220 + kNarrowCrossing * lanesCrossed;
+        case 9: return 250 + kNarrowCrossing * lanesCrossed;
         case 10: return 90 + kWideCrossing * lanesCrossed;
         case 11: return 60 + kWideCrossing * lanesCrossed;
         case 12: return 110 + kWideCrossing * lanesCrossed;

@@ -51,7 +51,7 @@ TEST(LevelGeneratorTest, TheSameNumberBuildsTheSameSceneTwiceAndInAnotherRuntime
 // the levels were given a hardness budget; a change of the generator's rules changes them too.
 TEST(LevelGeneratorTest, PinnedLevelsHashAsTheyDidWhenTheyWereMade) {
     const std::pair<int, const char*> pinned[] = {
-        {13, "97f5815af6eaf334"}, {50, "bf9ff53427b45cb3"}, {200, "9e9a1f92f5de076c"}, {1000000, "5e4cd0a6164eae66"}};
+        {13, "97f5815af6eaf334"}, {50, "bf9ff53427b45cb3"}, {200, "c2d9a55c78b49393"}, {1000000, "a1cd61bc36c63b97"}};
     for (const auto& [number, hash] : pinned)
         EXPECT_EQ(LevelGenerator::Hash(LevelGenerator::SceneText(number, kShippedSeed)), hash) << "level " << number;
 }
