@@ -27,6 +27,11 @@ constexpr int kBobRadius = 70;
 constexpr int kPickupHalf = 55;
 constexpr int kGateHalfWidth = 200, kGateOffset = 200, kGateHalfDepth = 20;
 constexpr int kPickupSpacing = 200;
+constexpr int kEasiestRow = 30;     // the hardness of a single block or blade beside the line
+constexpr int kHardestRow = 280;    // a row harder than this is never drawn
+constexpr int kLateRow = 110;       // the hardest row in the last fifth of the run
+constexpr int kFirstBudget = 2250, kLastBudget = 2750;
+constexpr int kBudgetShortfall = 150;  // a layout this far below its level's budget is drawn again
 
 // How far across a pendulum's bob reaches from the middle at each angle it may swing to: its
 // 5.1-unit rod times the sine of the angle, rounded up, plus the bob's radius (a table, so no
@@ -51,7 +56,7 @@ struct Difficulty {
 Difficulty DifficultyOf(int number) {
     const int rise = std::clamp(number - kFirstRise, 0, kRiseLevels);
     return {900 - 600 * rise / kRiseLevels, 20 + 20 * rise / kRiseLevels, 40 + 40 * rise / kRiseLevels,
-            105 - 20 * rise / kRiseLevels, 85 - 20 * rise / kRiseLevels, 25 + 20 * rise / kRiseLevels};
+            105 - 20 * rise / kRiseLevels, 85 - 20 * rise / kRiseLevels, 45 + 25 * rise / kRiseLevels};
 }
 
 // Each draw in a statement of its own, so every compiler draws in the same order.
@@ -73,6 +78,32 @@ int PickSingle(engine::Random& random, const Difficulty& d) {
         draw -= weights[i];
     }
     return 0;
+}
+
+// How much a row adds to the logarithm of a loose player's attempts per win, in thousandths
+// (about -ln of the share of runs that get through it), as measured with the poor bot: the rows
+// that leave only a narrow way cost most, and more for each lane the line must cross to reach it
+// (a middle block met from the middle lane kills about every other run).
+int Hardness(int pattern, const std::vector<TrackPiece>& row, int lanesCrossed) {
+    const TrackPiece& first = row.front();
+    constexpr int kNarrowCrossing = 150, kWideCrossing = 40;
+    switch (pattern) {
+        case 0: return 200 + kNarrowCrossing * lanesCrossed;
+        case 2: return (first.x == -230 ? 175 : first.x == -240 ? 110 : 60) + kNarrowCrossing * lanesCrossed;
+        case 3: return 220 + kNarrowCrossing * lanesCrossed;
+        case 5: return 90 + kWideCrossing * lanesCrossed;
+        case 6: {
+            const int swing = first.angle <= 12 ? 60 : first.angle <= 14 ? 110 : first.angle <= 16 ? 150 : 190;
+            return swing + kNarrowCrossing * lanesCrossed;
+        }
+        case 7: return 200 + kNarrowCrossing * lanesCrossed;
+        case 8: return (std::abs(first.to) < 100 ? 110 : 80) + kWideCrossing * lanesCrossed;
+        case 9: return 250 + kNarrowCrossing * lanesCrossed;
+        case 10: return 90 + kWideCrossing * lanesCrossed;
+        case 11: return 60 + kWideCrossing * lanesCrossed;
+        case 12: return 110 + kWideCrossing * lanesCrossed;
+        default: return kEasiestRow + kWideCrossing * lanesCrossed;
+    }
 }
 
 int RoundUp(int hundredths) { return hundredths >= 0 ? (hundredths + 99) / 100 * 100 : -(-hundredths / 100 * 100); }
@@ -196,7 +227,7 @@ std::vector<TrackPiece> RowPieces(int pattern, engine::Random& random, const Dif
     }
 }
 
-LevelLayout Lay(int number, std::uint64_t seed, int attempt, engine::Random& random) {
+LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine::Random& random) {
     const Difficulty d = DifficultyOf(number);
     LevelLayout layout;
     layout.number = number;
@@ -269,6 +300,14 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, engine::Random& ran
         const int extra = random.Range(0, d.slack + 1);
         const int anchor = RoundUp(earliest + extra - front);
         if (anchor + back > lastBack) break;
+        // The level's budget: a row that would overspend it is drawn again, and the last fifth of
+        // the run takes only mild rows, so a run is not lost at its end.
+        const int hardness = Hardness(pattern, obstacles, std::abs(target - lane));
+        const bool late = (anchor + back) * 5 > layout.finishZ * 4;
+        if (hardness > kHardestRow || (hardness > kEasiestRow && (hardness > budget - layout.hardness || (late && hardness > kLateRow))))
+            continue;
+        layout.hardness += hardness;
+        layout.hardest = std::max(layout.hardest, hardness);
         for (TrackPiece p : obstacles) {
             p.z += anchor;
             pieces.push_back(p);
@@ -303,13 +342,39 @@ nlohmann::ordered_json Number(int hundredths) {
 
 nlohmann::ordered_json Seconds(int hundredths) { return static_cast<double>(hundredths) / 100.0; }
 
+// The hardness a level spends (see Hardness), rising slowly from level 13 to level 113, then the
+// same.
+int BudgetOf(int number) {
+    const int rise = std::clamp(number - kFirstRise, 0, kRiseLevels);
+    return kFirstBudget + (kLastBudget - kFirstBudget) * rise / kRiseLevels;
+}
+
 }  // namespace
 
 LevelLayout LevelGenerator::Plan(int number, std::uint64_t seed) {
+    const int budget = BudgetOf(number);
+    const auto draw = [&](int attempt) {
+        engine::Random random(SeedOf(seed, number, attempt));
+        return Lay(number, seed, attempt, budget, random);
+    };
+    // The first layout near its budget that keeps the rules; the rules are judged only there, as
+    // they cost more than drawing.
+    LevelLayout hardest;
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        LevelLayout layout = draw(attempt);
+        if (layout.hardness >= budget - kBudgetShortfall) {
+            layout.problems = LevelRules::Problems(RulesPlan(layout));
+            if (layout.problems.empty()) return layout;
+        } else if (attempt == 0 || layout.hardness > hardest.hardness) {
+            hardest = std::move(layout);
+        }
+    }
+    // None is: the hardest one drawn, or else the first that keeps the rules.
+    hardest.problems = LevelRules::Problems(RulesPlan(hardest));
+    if (hardest.problems.empty()) return hardest;
     LevelLayout layout;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        engine::Random random(SeedOf(seed, number, attempt));
-        layout = Lay(number, seed, attempt, random);
+        layout = draw(attempt);
         layout.problems = LevelRules::Problems(RulesPlan(layout));
         if (layout.problems.empty()) break;
     }

@@ -25,9 +25,11 @@ struct TrackPiece {
 struct LevelLayout {
     int number = 0;
     std::uint64_t seed = 0;
-    int attempt = 0;      // layouts refused before this one
+    int attempt = 0;      // layouts drawn before this one
     int finishZ = 0;      // hundredths of a unit
     bool water = false;   // the rows lead to Water; else to Fire
+    int hardness = 0;     // thousandths: the logarithm of a loose player's attempts per win, foreseen
+    int hardest = 0;      // thousandths: the hardest row's share of it
     std::vector<TrackPiece> pieces;
     std::vector<std::string> problems;  // the rules it breaks: empty unless every attempt failed
 };
@@ -41,13 +43,19 @@ struct LevelLayout {
 // open, or only the edges), rows of two obstacles and wrong-element traps beside the safe line grow
 // commoner and moving obstacles get quicker, until level 113, after which the numbers stay.
 //
+// Each row has a hardness (how often a loose player dies at it, the more for each lane the line
+// must cross to reach a narrow opening), and each level a budget rising with its number: a row
+// harder than the hardest allowed, over what is left of the budget, or more than mild in the last
+// fifth of the run is drawn again, and a layout far below its budget is refused, so no level
+// stands out from its neighbours.
+//
 // A layout that breaks a level rule (LevelRules) is refused and the next attempt of the same
 // seed is drawn, so the same (number, seed) always gives the same level. Every value is an
 // integer drawn from engine::Random in a fixed order and written out as the JSON of a scene file,
 // so the scene text, and its hash, are the same on every platform.
 class LevelGenerator {
 public:
-    static constexpr int kMaxAttempts = 64;
+    static constexpr int kMaxAttempts = 256;
 
     // The first layout among the seed's attempts at level `number` that keeps the rules (the last
     // one, with its problems, if none does).

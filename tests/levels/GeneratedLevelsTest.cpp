@@ -47,10 +47,11 @@ TEST(LevelGeneratorTest, TheSameNumberBuildsTheSameSceneTwiceAndInAnotherRuntime
 }
 
 // The scene text of a few levels, pinned: a compiler, library or platform that draws or writes
-// one number differently changes these (the browser build runs this test too).
+// one number differently changes these (the browser build runs this test too). Pinned again when
+// the levels were given a hardness budget; a change of the generator's rules changes them too.
 TEST(LevelGeneratorTest, PinnedLevelsHashAsTheyDidWhenTheyWereMade) {
     const std::pair<int, const char*> pinned[] = {
-        {13, "c901d7d4bcdf9765"}, {50, "5c70faabb9cf61e6"}, {200, "6d1d013ce079084c"}, {1000000, "b002ffb9bef45e32"}};
+        {13, "97f5815af6eaf334"}, {50, "bf9ff53427b45cb3"}, {200, "c2d9a55c78b49393"}, {1000000, "a1cd61bc36c63b97"}};
     for (const auto& [number, hash] : pinned)
         EXPECT_EQ(LevelGenerator::Hash(LevelGenerator::SceneText(number, kShippedSeed)), hash) << "level " << number;
 }
