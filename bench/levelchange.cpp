@@ -5,10 +5,9 @@
 
 #include "AllocationCounter.h"
 #include "ScratchFolder.h"
-#include "ShippedGame.h"
+#include "ShippedLevelChange.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,40 +108,8 @@ BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);
 // 3, ... as the player meets them), in frames from the request to the level's announcement and
 // in time for those frames.
 void BM_RealLevelChange(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const ScratchFolder data;
-    int maxFrames = 0;
-    long long totalFrames = 0;
-    double maxMs = 0;
-    {
-        engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        StartShippedGame(runtime, data.Path());
-        bool loaded = false;
-        GameC::Instance()->OnLevelLoaded.Subscribe([&](int) { loaded = true; });
-        while (!loaded) runtime.Frame(kFrame);
-        for (int i = 0; i < 30; ++i) runtime.Frame(kFrame);
-        for (auto _ : state) {
-            loaded = false;
-            const auto start = std::chrono::steady_clock::now();
-            GameC::Instance()->NextLevel();
-            int frames = 0;
-            while (!loaded && frames < 600) {
-                runtime.Frame(kFrame);
-                ++frames;
-            }
-            if (!loaded) {
-                state.SkipWithError("the next level was not announced within 600 frames");
-                break;
-            }
-            maxMs = std::max(maxMs,
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            maxFrames = std::max(maxFrames, frames);
-            totalFrames += frames;
-        }
-    }
-    state.counters["frames_max"] = maxFrames;
-    state.counters["frames_mean"] = static_cast<double>(totalFrames) / static_cast<double>(state.iterations());
-    state.counters["ms_max"] = maxMs;
+    MeasureShippedLevelChanges(state, data.Path());
 }
 BENCHMARK(BM_RealLevelChange)->Unit(benchmark::kMillisecond);
 
