@@ -56,15 +56,13 @@ void WinUI::Show() {
     shownCoins = -1;
     ShowCounted(0);
     StopRoutine(reveal);
-    revealing = true;
     reveal = StartRoutine(RevealResult());
 }
 
 void WinUI::Hide() {
     BaseEndScreenUI::Hide();
-    if (!revealing) return;
+    if (!reveal.IsRunning()) return;  // stars and count already at their end
     StopRoutine(reveal);
-    revealing = false;
     ShowResultAt(std::numeric_limits<float>::infinity());
 }
 
@@ -77,7 +75,6 @@ int WinUI::StarsFor(float totalPower) const {
 engine::Routine WinUI::RevealResult() {
     for (float seconds = 0.0f; !ShowResultAt(seconds); seconds += engine::Time::DeltaTime())
         co_await engine::NextFrame{};
-    revealing = false;
 }
 
 bool WinUI::ShowResultAt(float seconds) {

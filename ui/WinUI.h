@@ -58,7 +58,6 @@ private:
     void ShowCounted(int coins);
 
     engine::RoutineHandle reveal;
-    bool revealing = false;  // stars or count still on their way since the last show
     int earnedStars = 0;
     int poppedStars = 0;   // stars shown in their slots so far
     int wonCoins = 0;      // paid by this win
