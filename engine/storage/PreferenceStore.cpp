@@ -86,9 +86,6 @@ bool ReadPreferenceFile(const std::filesystem::path& path, std::string& text) {
     return true;
 }
 
-}  // namespace
-
-namespace {
 std::filesystem::path FileIn(const std::filesystem::path& folder) {
     if (folder.empty()) throw StorageError("No data folder is set for the preference store");
     return folder / PreferenceStore::kFileName;
