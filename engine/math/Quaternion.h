@@ -35,6 +35,20 @@ struct Quaternion {
     // Rotation about z first, then x, then y (degrees):
     // Euler(v) == AngleAxis(v.y, Up) * AngleAxis(v.x, Right) * AngleAxis(v.z, Forward).
     static Quaternion Euler(float xDegrees, float yDegrees, float zDegrees) {
+        // A turn about one axis (spins, swings: most calls) needs one sine and cosine; the
+        // general product below gives the same values.
+        if (xDegrees == 0 && zDegrees == 0) {
+            const float h = yDegrees * kDeg2Rad * 0.5f;
+            return {0, std::sin(h), 0, std::cos(h)};
+        }
+        if (yDegrees == 0 && zDegrees == 0) {
+            const float h = xDegrees * kDeg2Rad * 0.5f;
+            return {std::sin(h), 0, 0, std::cos(h)};
+        }
+        if (xDegrees == 0 && yDegrees == 0) {
+            const float h = zDegrees * kDeg2Rad * 0.5f;
+            return {0, 0, std::sin(h), std::cos(h)};
+        }
         const float hx = xDegrees * kDeg2Rad * 0.5f;
         const float hy = yDegrees * kDeg2Rad * 0.5f;
         const float hz = zDegrees * kDeg2Rad * 0.5f;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <numbers>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -37,32 +36,12 @@ float WrapChange(float degrees) {
     return c;
 }
 
-constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;  // as Quaternion's
-
-// Quaternion::Euler, with the turns about one axis only (spins, swings) made from a single
-// sine and cosine; the result is the same.
-Quaternion EulerRotation(Vector3 v) {
-    if (v.x == 0 && v.z == 0) {
-        const float half = v.y * kDegreesToRadians * 0.5f;
-        return {0, std::sin(half), 0, std::cos(half)};
-    }
-    if (v.y == 0 && v.z == 0) {
-        const float half = v.x * kDegreesToRadians * 0.5f;
-        return {std::sin(half), 0, 0, std::cos(half)};
-    }
-    if (v.x == 0 && v.y == 0) {
-        const float half = v.z * kDegreesToRadians * 0.5f;
-        return {0, 0, std::sin(half), std::cos(half)};
-    }
-    return Quaternion::Euler(v);
-}
-
 // The turn from Euler angles `from` to `to`: Euler(to) * Inverse(Euler(from)); about a single
 // shared axis, the turn by the difference.
 Quaternion EulerStep(Vector3 from, Vector3 to) {
-    if (from.x == 0 && from.z == 0 && to.x == 0 && to.z == 0) return EulerRotation({0, to.y - from.y, 0});
-    if (from.y == 0 && from.z == 0 && to.y == 0 && to.z == 0) return EulerRotation({to.x - from.x, 0, 0});
-    if (from.x == 0 && from.y == 0 && to.x == 0 && to.y == 0) return EulerRotation({0, 0, to.z - from.z});
+    if (from.x == 0 && from.z == 0 && to.x == 0 && to.z == 0) return Quaternion::Euler({0, to.y - from.y, 0});
+    if (from.y == 0 && from.z == 0 && to.y == 0 && to.z == 0) return Quaternion::Euler({to.x - from.x, 0, 0});
+    if (from.x == 0 && from.y == 0 && to.x == 0 && to.y == 0) return Quaternion::Euler({0, 0, to.z - from.z});
     return Quaternion::Euler(to) * Quaternion::Inverse(Quaternion::Euler(from));
 }
 
@@ -459,8 +438,8 @@ void TweenManager::Apply(Record& r, Vector4 value) {
         case Property::Position: transform->SetPosition(v); break;
         case Property::LocalPosition: transform->SetLocalPosition(v); break;
         case Property::LocalScale: transform->SetLocalScale(v); break;
-        case Property::Euler: transform->SetRotation(EulerRotation(v)); break;
-        case Property::LocalEuler: transform->SetLocalRotation(EulerRotation(v)); break;
+        case Property::Euler: transform->SetRotation(Quaternion::Euler(v)); break;
+        case Property::LocalEuler: transform->SetLocalRotation(Quaternion::Euler(v)); break;
         case Property::BlendEuler:
         case Property::BlendLocalEuler: {
             if (value.x == r.applied.x && value.y == r.applied.y && value.z == r.applied.z) break;
