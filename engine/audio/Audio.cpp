@@ -90,7 +90,7 @@ void Audio::Play(std::string_view name, float volume) {
         semitones += rules.StreakSemitones(sound.streak);
     }
     for (const std::string& reset : rules.resets) {
-        auto other = sounds_.find(reset);
+        auto other = sounds_.find(reset);  // found: unknown names are refused when the sounds are read
         other->second.streak = 0;
         other->second.lastPlay = -1e9;
     }
