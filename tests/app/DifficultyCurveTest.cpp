@@ -10,19 +10,9 @@
 
 namespace {
 
-using app_tests::Lines;
-using app_tests::RunCommand;
+using CurveRun = app_tests::OutputRun;
 
-struct CurveRun {
-    int status;
-    std::vector<std::string> lines;  // standard output only
-};
-
-CurveRun RunCurve(const std::string& arguments) {
-    const app_tests::ProgramRun run =
-        RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>/dev/null");
-    return {run.status, Lines(run.output)};
-}
+CurveRun RunCurve(const std::string& arguments) { return app_tests::RunGameOutput(arguments); }
 
 // The row of a level: the line after the column heads whose first word is the level number.
 std::string Row(const std::vector<std::string>& lines, int level) {

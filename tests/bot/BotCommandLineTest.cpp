@@ -19,19 +19,10 @@ namespace {
 using app_tests::ReadFile;
 using app_tests::RunCommand;
 
-struct RunResult {
-    int status;
-    std::vector<std::string> lines;  // standard output only
-};
-
-// Runs the game with these arguments, keeping its standard output.
-RunResult RunGame(const std::string& arguments) {
-    const app_tests::ProgramRun run = RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>/dev/null");
-    return {run.status, app_tests::Lines(run.output)};
-}
+using RunResult = app_tests::OutputRun;
 
 // Runs the game with the bot; a frame cap keeps a stuck run from hanging the test.
-RunResult RunBot(const std::string& arguments) { return RunGame("--headless --frames 60000 " + arguments); }
+RunResult RunBot(const std::string& arguments) { return app_tests::RunGameOutput("--headless --frames 60000 " + arguments); }
 
 int RunStatus(const std::string& arguments) {
     return RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " >/dev/null 2>&1").status;
@@ -131,7 +122,7 @@ TEST(BotCommandLineTest, ARecordedBotRunReplaysToTheSameLevelEnds) {
         RunBot("--bot poor --levels 3 --seed 3 --data-dir " + (data.Path() / "d").string() + " --record " + file);
     ASSERT_EQ(played.status, 0);
     ASSERT_EQ(played.lines.size(), 3u);
-    const RunResult replayed = RunGame("--replay " + file);
+    const RunResult replayed = app_tests::RunGameOutput("--replay " + file);
     EXPECT_EQ(replayed.status, 0);
     ASSERT_EQ(replayed.lines.size(), 4u) << "the level ends, then the count of frames played";
     EXPECT_EQ(std::vector<std::string>(replayed.lines.begin(), replayed.lines.begin() + 3), played.lines);

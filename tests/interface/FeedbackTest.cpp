@@ -17,20 +17,11 @@
 #include "track/PoolFx.h"
 #include "track/PoolManager.h"
 #include "tests/interface/InterfaceFixture.h"
+#include "tests/interface/RecordingDevice.h"
 
 namespace {
 
 using engine::HapticStrength;
-
-// Keeps what the mixer made in the last frame (interleaved stereo).
-class RecordingDevice : public engine::AudioDevice {
-public:
-    void Pump(engine::AudioMixer& mixer, float frameSeconds) override {
-        out.assign(2 * static_cast<size_t>(frameSeconds * engine::SoundClip::kSampleRate), 0.0f);
-        mixer.Mix(out);
-    }
-    std::vector<float> out;
-};
 
 // An effect as the runner's portal bursts and the boss's speed lines carry it: started by code,
 // heard through the cue beside it.

@@ -9,18 +9,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "finale/FinaleController.h"
 #include "tests/interface/InterfaceFixture.h"
+#include "tests/interface/RecordingDevice.h"
 
 namespace {
-
-// Keeps what the mixer made in the last frame (interleaved stereo).
-class RecordingDevice : public engine::AudioDevice {
-public:
-    void Pump(engine::AudioMixer& mixer, float frameSeconds) override {
-        out.assign(2 * static_cast<size_t>(frameSeconds * engine::SoundClip::kSampleRate), 0.0f);
-        mixer.Mix(out);
-    }
-    std::vector<float> out;
-};
 
 class MusicDirectorTest : public InterfaceFixture {
 protected:

@@ -20,6 +20,7 @@
 #include "game/EndlessLevelsProvider.h"
 #include "game/LevelGenerator.h"
 #include "game/LevelRules.h"
+#include "tests/levels/Sweep.h"
 #include "tests/support/HeadlessFixture.h"
 #include "track/Obstacle1.h"
 #include "track/Obstacle2.h"
@@ -105,25 +106,8 @@ TEST(LevelRulesTest, ABrokenPlanIsNamedForEachRuleItBreaks) {
     }
 }
 
-// The ground a moving collider covers, measured while it moves: the path of its centre widened
-// by the largest half-size it shows in any pose.
-engine::Vector3 Furthest(const Collider& c, engine::Vector3 direction) {
-    return c.ClosestPoint(c.GetBounds().center + direction * 1000.0f);
-}
-
-struct Sweep {
-    float cx0 = 1e9f, cx1 = -1e9f, cz0 = 1e9f, cz1 = -1e9f, ex = 0, ez = 0;
-    bool Empty() const { return cx0 > cx1; }
-    void Add(const Collider& c) {
-        const engine::Vector3 centre = c.GetBounds().center;
-        cx0 = std::min(cx0, centre.x);
-        cx1 = std::max(cx1, centre.x);
-        cz0 = std::min(cz0, centre.z);
-        cz1 = std::max(cz1, centre.z);
-        ex = std::max(ex, (Furthest(c, {1, 0, 0}).x - Furthest(c, {-1, 0, 0}).x) / 2);
-        ez = std::max(ez, (Furthest(c, {0, 0, 1}).z - Furthest(c, {0, 0, -1}).z) / 2);
-    }
-};
+using levels_tests::Furthest;
+using levels_tests::Sweep;
 
 // In hundredths, rounded outwards.
 TrackArea Outwards(float x0, float x1, float z0, float z1) {

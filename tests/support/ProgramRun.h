@@ -40,6 +40,17 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+struct OutputRun {
+    int status;
+    std::vector<std::string> lines;  // standard output only
+};
+
+// Runs the game with these arguments, keeping its standard output line by line.
+inline OutputRun RunGameOutput(const std::string& arguments) {
+    const ProgramRun run = RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " 2>/dev/null");
+    return {run.status, Lines(run.output)};
+}
+
 using testing_support::ReadFile;
 
 }  // namespace app_tests
