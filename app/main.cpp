@@ -27,8 +27,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/InputRecording.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     // instead of leaving the game behind the fader.
     runtime.Scenes().LoadFailed.Subscribe([](const std::string& error) { throw engine::ContentError(error); });
 
-    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+    engine::DeviceInput& input = runtime.GetSystem<engine::DeviceInput>();
     if (recorder) input.SetRecorder(recorder.get());
     int exitCode = 0;
 

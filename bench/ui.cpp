@@ -55,7 +55,7 @@ void Setup(engine::Runtime& runtime) {
 void BM_HudDispatchAndLayout(benchmark::State& state) {
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
     Setup(runtime);
-    engine::InputSystem& input = *engine::Input::System();
+    engine::DeviceInput& input = *engine::Input::System();
     input.PressPointer({540, 1170});
     runtime.Frame(1.0f / 60.0f);
     float x = 540;
@@ -78,7 +78,7 @@ BENCHMARK(BM_HudDispatchAndLayout)->Unit(benchmark::kMicrosecond);
 void BM_HudTaps(benchmark::State& state) {
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
     Setup(runtime);
-    engine::InputSystem& input = *engine::Input::System();
+    engine::DeviceInput& input = *engine::Input::System();
     for (int i = 0; i < 60; ++i) {
         input.PressPointer({540, 1170});
         input.ReleasePointer({540, 1170});
