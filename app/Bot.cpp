@@ -11,7 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -73,7 +73,7 @@ void Bot::Play(const Settings& settings) {
     settings_ = settings;
     random_.SetSeed(settings.seed * 2 + (settings.skill == Skill::Poor ? 1 : 0));
     manner_ = settings.skill == Skill::Good ? kGood : kPoor;
-    input_ = &runtime_.GetSystem<engine::InputSystem>();
+    input_ = &runtime_.GetSystem<engine::DeviceInput>();
     playing_ = true;
 }
 

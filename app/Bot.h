@@ -15,7 +15,7 @@ class Player;
 class PlayerMovement;
 namespace engine {
 class CharacterController;
-class InputSystem;
+class DeviceInput;
 class Runtime;
 class SceneObject;
 }  // namespace engine
@@ -90,7 +90,7 @@ private:
     void Tap(engine::Vector2 position);
 
     engine::Runtime& runtime_;
-    engine::InputSystem* input_ = nullptr;
+    engine::DeviceInput* input_ = nullptr;
     Settings settings_;
     Manner manner_{};
     engine::Random random_;

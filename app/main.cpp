@@ -27,19 +27,18 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/InputRecording.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/PageVibration.h"
+#include "engine/platform/PlatformSetUp.h"
 #include "engine/platform/ProgramEnd.h"
 #include "engine/platform/ProgramFolder.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/SdlBackend.h"
-#include "engine/services/Haptics.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/StorageError.h"
 #include "game/EndlessLevelsProvider.h"
@@ -81,6 +80,7 @@ Provider* FindLevelsProvider(const engine::Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StartPlatform();
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);
@@ -233,9 +233,7 @@ int main(int argc, char** argv) {
         // effects are content too: read now so that an error in them is reported like any other.
         runtime.SetContentRoot(ContentFolder(options));
         runtime.GetSystem<engine::Audio>();
-#ifdef __EMSCRIPTEN__
-        runtime.GetSystem<engine::Haptics>().SetDevice(std::make_unique<engine::PageVibration>());
-#endif
+        engine::ConnectPlatformDevices(runtime);
         runtime.GetSystem<engine::PhysicsWorld>();
         runtime.GetSystem<Morvel::UI::DebugOverlays>().shown = options.qa;
         engine::SceneManager& scenes = runtime.Scenes();
@@ -267,7 +265,7 @@ int main(int argc, char** argv) {
     // instead of leaving the game behind the fader.
     runtime.Scenes().LoadFailed.Subscribe([](const std::string& error) { throw engine::ContentError(error); });
 
-    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+    engine::DeviceInput& input = runtime.GetSystem<engine::DeviceInput>();
     if (recorder) input.SetRecorder(recorder.get());
     int exitCode = 0;
 

@@ -17,8 +17,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
@@ -61,7 +61,7 @@ private:
 void BM_InterfaceFrame(benchmark::State& state) {
     Fixture fixture;
     engine::Runtime& runtime = fixture.Runtime();
-    engine::InputSystem& input = *engine::Input::System();
+    engine::DeviceInput& input = *engine::Input::System();
     engine::EventSystem& events = *engine::EventSystem::Current();
     input.PressPointer({540, 1400});
     float x = 540;

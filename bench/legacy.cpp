@@ -14,7 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/physics/BulletAllocator.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -36,7 +36,7 @@ void BM_LegacyRunFrame(benchmark::State& state) {
         runtime.Frame(kStep);
         PlayerMovementOld& runner = *PlayerMovementOld::instance.Get();
         engine::Transform& body = runner.GetTransform();
-        runtime.GetSystem<engine::InputSystem>().PressKey(engine::KeyCode::LeftArrow);
+        runtime.GetSystem<engine::DeviceInput>().PressKey(engine::KeyCode::LeftArrow);
         long long frames = 0;
         double forward = 0;
         auto frame = [&] {

@@ -14,14 +14,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameC.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
 
 // The null backend, with its draw calls told apart by kind.
-class CountingRenderer : public engine::NullRenderer {
+class CountingRenderer : public testing_support::NullRenderer {
 public:
     void BeginFrame(int width, int height) override {
         NullRenderer::BeginFrame(width, height);

@@ -8,8 +8,8 @@
 #include "AllocationCounter.h"
 #include "engine/assets/ContentFingerprint.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/InputRecording.h"
-#include "engine/input/InputSystem.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 void BM_RecordedFrameWithDrag(benchmark::State& state) {
     const auto file = std::filesystem::temp_directory_path() / "element-run-bench-recording.rec";
     engine::Runtime runtime;
-    engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+    engine::DeviceInput& input = runtime.GetSystem<engine::DeviceInput>();
     std::string error;
     auto recorder = engine::InputRecorder::Create(file, "0123456789abcdef", {{"scene", ""}}, error);
     if (!recorder) {

@@ -16,8 +16,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/SdlBackend.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void BM_CullBatchSubmit2000NullBackend(benchmark::State& state) {
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
     runtime.Scenes().LoadSceneFromTextNow(TwoThousandRenderers(), "bench.json");
     runtime.Frame(1.0f / 60.0f);
-    engine::NullRenderer backend;
+    testing_support::NullRenderer backend;
     RunCulling(state, runtime, backend);
 }
 BENCHMARK(BM_CullBatchSubmit2000NullBackend)->Unit(benchmark::kMicrosecond);

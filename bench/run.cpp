@@ -22,7 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/physics/BulletAllocator.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/GameC.h"
@@ -69,7 +69,7 @@ void BM_RunnerStep(benchmark::State& state) {
         engine::Transform& runner = engine::SceneObject::Find("Runner")->GetTransform();
         GameC::Instance()->StartRun.Raise();  // the runner's own logic starts the run cycle
 
-        engine::InputSystem& input = runtime.GetSystem<engine::InputSystem>();
+        engine::DeviceInput& input = runtime.GetSystem<engine::DeviceInput>();
         engine::Vector2 pointer{225, 400};
         input.PressPointer(pointer);
         long long frames = 0;

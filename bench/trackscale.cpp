@@ -15,8 +15,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void BM_ScaleDraw(benchmark::State& state) {
     runtime.Scenes().LoadSceneFromTextNow(LevelText(n), "bench.json");
     for (int i = 0; i < 30; ++i) runtime.Frame(1.0f / 60.0f);
     engine::RenderSystem& system = runtime.GetSystem<engine::RenderSystem>();
-    engine::NullRenderer backend;
+    testing_support::NullRenderer backend;
     DrawFrames(state, system, backend);
     state.counters["renderers"] = static_cast<double>(system.RendererCount());
     system.SetRenderer(nullptr);

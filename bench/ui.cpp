@@ -13,11 +13,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/support/NullRenderer.h"
 
 
 namespace {
@@ -55,7 +55,7 @@ void Setup(engine::Runtime& runtime) {
 void BM_HudDispatchAndLayout(benchmark::State& state) {
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
     Setup(runtime);
-    engine::InputSystem& input = *engine::Input::System();
+    engine::DeviceInput& input = *engine::Input::System();
     input.PressPointer({540, 1170});
     runtime.Frame(1.0f / 60.0f);
     float x = 540;
@@ -78,7 +78,7 @@ BENCHMARK(BM_HudDispatchAndLayout)->Unit(benchmark::kMicrosecond);
 void BM_HudTaps(benchmark::State& state) {
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
     Setup(runtime);
-    engine::InputSystem& input = *engine::Input::System();
+    engine::DeviceInput& input = *engine::Input::System();
     for (int i = 0; i < 60; ++i) {
         input.PressPointer({540, 1170});
         input.ReleasePointer({540, 1170});
@@ -137,7 +137,7 @@ const char* kRunnerBars = R"({"objects": [
 // Whole frames with the runner moving, the bars' fills changing and the title switching.
 void BM_WorldCanvasBars(benchmark::State& state) {
     engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-    engine::NullRenderer renderer;
+    testing_support::NullRenderer renderer;
     runtime.GetSystem<engine::RenderSystem>().SetRenderer(&renderer);
     runtime.Scenes().LoadSceneFromTextNow(kRunnerBars, "bars.json");
     engine::Transform& runner = engine::SceneObject::Find("Runner")->GetTransform();

@@ -31,6 +31,9 @@ set(STB_INCLUDE_DIR "${ER_WEB_DEPS}/include/stb/stb")
 # characters the game shows (scripts/web/cut_font.py, with Debian's Python and its fontTools).
 set(ER_FONT_DIR /fonts)
 set(ER_GL_LIBRARY)
+# The renderer draws with OpenGL ES 3.0 (WebGL 2) through emscripten's GLES 3 headers
+# (engine/render/GlApi.h): render sits below the platform, so the build tells it.
+add_compile_definitions(ELEMENT_RUN_OPENGL_ES)
 
 # Content errors are exceptions, so exceptions stay on.
 add_compile_options(-fexceptions)

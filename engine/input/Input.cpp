@@ -8,51 +8,51 @@
 
 namespace engine {
 
-InputSystem* Input::System() {
+DeviceInput* Input::System() {
     Runtime* r = Runtime::Current();
-    return r ? &r->GetSystem<InputSystem>() : nullptr;
+    return r ? &r->GetSystem<DeviceInput>() : nullptr;
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return button == 0 && s && s->MouseButtonDown();
 }
 bool Input::GetMouseButton(int button) {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return button == 0 && s && s->MouseButton();
 }
 bool Input::GetMouseButtonUp(int button) {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return button == 0 && s && s->MouseButtonUp();
 }
 Vector3 Input::MousePosition() {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     if (!s) return {};
     Vector2 p = s->MousePosition();
     return {p.x, p.y, 0};
 }
 int Input::TouchCount() {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return s ? s->TouchCount() : 0;
 }
 Touch Input::GetTouch(int index) {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return s ? s->GetTouch(index) : Touch{};
 }
 bool Input::GetKey(KeyCode key) {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return s && s->GetKey(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return s && s->GetKeyDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return s && s->GetKeyUp(key);
 }
 std::string_view Input::InputString() {
-    InputSystem* s = System();
+    DeviceInput* s = System();
     return s ? std::string_view(s->InputString()) : std::string_view();
 }
 
@@ -61,7 +61,7 @@ float Input::GetAxisRaw(std::string_view axis) {
         Log::Error("Input::GetAxisRaw: unknown axis '" + std::string(axis) + "' (known: Horizontal)");
         return 0.0f;
     }
-    InputSystem* s = System();
+    DeviceInput* s = System();
     if (!s) return 0.0f;
     bool left = s->GetKey(KeyCode::LeftArrow) || s->GetKey(KeyCode::A);
     bool right = s->GetKey(KeyCode::RightArrow) || s->GetKey(KeyCode::D);

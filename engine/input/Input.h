@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Read-only view of this frame's input of the running engine (InputSystem of
+// Read-only view of this frame's input of the running engine (DeviceInput of
 // Runtime::Current()). Positions are screen pixels, origin bottom left. Without a runtime
 // everything reads as idle.
 class Input {
@@ -42,8 +42,8 @@ public:
     // Right/D or one on the right half. Unknown axis names log an error and read 0.
     static float GetAxisRaw(std::string_view axis);
 
-    // The running engine's input system, for injection; null without a runtime.
-    static InputSystem* System();
+    // The running engine's device input, for injection; null without a runtime.
+    static DeviceInput* System();
 };
 
 }  // namespace engine

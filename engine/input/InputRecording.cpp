@@ -140,7 +140,7 @@ void InputRecorder::WriteHex(std::string_view bytes) {
     Write(chunk, used);
 }
 
-void InputRecorder::RecordFrame(float seconds, std::span<const InputSystem::QueuedEvent> events, std::string_view text) {
+void InputRecorder::RecordFrame(float seconds, std::span<const DeviceInput::QueuedEvent> events, std::string_view text) {
     if (!file_) return;
     ++frames_;
     WriteLine("frame %.9g\n", static_cast<double>(seconds));
@@ -149,17 +149,17 @@ void InputRecorder::RecordFrame(float seconds, std::span<const InputSystem::Queu
         screenHeight_ = Screen::Height();
         WriteLine("screen %d %d\n", screenWidth_, screenHeight_);
     }
-    for (const InputSystem::QueuedEvent& e : events) {
+    for (const DeviceInput::QueuedEvent& e : events) {
         const double x = e.position.x, y = e.position.y;
         switch (e.kind) {
-            case InputSystem::EventKind::MousePress: WriteLine("press %.9g %.9g\n", x, y); break;
-            case InputSystem::EventKind::MouseMove: WriteLine("move %.9g %.9g\n", x, y); break;
-            case InputSystem::EventKind::MouseRelease: WriteLine("release %.9g %.9g\n", x, y); break;
-            case InputSystem::EventKind::Finger:
+            case DeviceInput::EventKind::MousePress: WriteLine("press %.9g %.9g\n", x, y); break;
+            case DeviceInput::EventKind::MouseMove: WriteLine("move %.9g %.9g\n", x, y); break;
+            case DeviceInput::EventKind::MouseRelease: WriteLine("release %.9g %.9g\n", x, y); break;
+            case DeviceInput::EventKind::Finger:
                 WriteLine("touch %d %d %.9g %.9g\n", e.fingerId, static_cast<int>(e.phase), x, y);
                 break;
-            case InputSystem::EventKind::KeyPress: WriteLine("keydown %d\n", static_cast<int>(e.key)); break;
-            case InputSystem::EventKind::KeyRelease: WriteLine("keyup %d\n", static_cast<int>(e.key)); break;
+            case DeviceInput::EventKind::KeyPress: WriteLine("keydown %d\n", static_cast<int>(e.key)); break;
+            case DeviceInput::EventKind::KeyRelease: WriteLine("keyup %d\n", static_cast<int>(e.key)); break;
         }
     }
     if (!text.empty()) {
@@ -393,7 +393,7 @@ std::string InputPlayback::Property(std::string_view name) const {
     return {};
 }
 
-float InputPlayback::Queue(long index, InputSystem& input) const {
+float InputPlayback::Queue(long index, DeviceInput& input) const {
     const Frame& frame = frames_.at(static_cast<size_t>(index));
     if (frame.screenWidth > 0) Screen::SetSize(frame.screenWidth, frame.screenHeight);
     for (size_t i = frame.firstEvent; i < frame.firstEvent + frame.eventCount; ++i) {

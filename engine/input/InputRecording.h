@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/storage/Fnv1a.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ namespace engine {
 // is refused whole.
 inline constexpr int kInputRecordingVersion = 1;
 
-// Writes a recording while the input system feeds it (InputSystem::SetRecorder). The file is
+// Writes a recording while the device input feeds it (DeviceInput::SetRecorder). The file is
 // written through a buffer of its own, so recording a frame does not allocate.
 class InputRecorder {
 public:
@@ -48,7 +48,7 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    void RecordFrame(float seconds, std::span<const InputSystem::QueuedEvent> events, std::string_view text);
+    void RecordFrame(float seconds, std::span<const DeviceInput::QueuedEvent> events, std::string_view text);
     long Frames() const { return frames_; }
 
     // Writes the end line and closes the file. False with `error` set when anything could not
@@ -91,7 +91,7 @@ public:
     long FrameCount() const { return frameCount_; }
     // Queues frame `index`'s events (and any screen size change) and returns its frame time,
     // the time to run the next frame with.
-    float Queue(long index, InputSystem& input) const;
+    float Queue(long index, DeviceInput& input) const;
 
 private:
     struct Event {

@@ -14,7 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/platform/ProgramEnd.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/PngWriter.h"
@@ -177,7 +177,7 @@ void SdlBackend::Attach(Runtime& runtime) {
 }
 
 void SdlBackend::PumpEvents(Runtime& runtime) {
-    InputSystem& input = runtime.GetSystem<InputSystem>();
+    DeviceInput& input = runtime.GetSystem<DeviceInput>();
     const float sx = PixelScaleX(), sy = PixelScaleY();
     auto pixel = [&](int x, int y) {
         return Vector2(static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy);

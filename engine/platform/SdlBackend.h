@@ -15,7 +15,7 @@ class Runtime;
 
 // The windowed platform: an SDL2 window ("Element Run", resizable, high-DPI aware, F11 for
 // full screen, F2 for the log window) with an OpenGL 3.3 core context, events fed into the
-// input system, the screen size kept in step with the drawable size, and frames paced by vsync
+// DeviceInput, the screen size kept in step with the drawable size, and frames paced by vsync
 // and Application::TargetFrameRate(). In the browser the window is the page's canvas with a
 // WebGL 2 context, and the browser paces the frames.
 class SdlBackend {

@@ -1,7 +1,8 @@
 #pragma once
-// The platform's OpenGL: 3.3 core through libepoxy on the desktop, WebGL 2 (OpenGL ES 3.0) in
-// the browser. Shaders are written in the common subset and start with kGlslVersion.
-#ifdef __EMSCRIPTEN__
+// The platform's OpenGL: 3.3 core through libepoxy on the desktop, OpenGL ES 3.0 (the browser's
+// WebGL 2) where the build defines ELEMENT_RUN_OPENGL_ES. Shaders are written in the common
+// subset and start with kGlslVersion.
+#ifdef ELEMENT_RUN_OPENGL_ES
 #include <GLES3/gl3.h>
 #else
 #include <epoxy/gl.h>
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-#ifdef __EMSCRIPTEN__
+#ifdef ELEMENT_RUN_OPENGL_ES
 inline constexpr const char* kGlslVersion = "#version 300 es\n";
 #else
 inline constexpr const char* kGlslVersion = "#version 330 core\n";

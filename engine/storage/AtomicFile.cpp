@@ -7,9 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/PageFiles.h"
-#endif
+#include "engine/storage/StoragePlatform.h"
 
 namespace engine {
 namespace {
@@ -82,10 +80,7 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::st
     ::close(dirFd);
     errno = syncError;
     if (synced != 0) return Failure("cannot flush folder", folder, true);
-#ifdef __EMSCRIPTEN__
-    // The page's files are in memory; its IndexedDB is their disk.
-    CopyPageFilesToStorage();
-#endif
+    if (void (*keep)() = CurrentStoragePlatform().keepWrittenFiles) keep();
     AtomicWriteResult done;
     done.replaced = true;
     done.durable = true;

@@ -2,19 +2,12 @@
 
 #include <utility>
 
+#include "engine/storage/StoragePlatform.h"
+
 namespace engine {
-namespace {
-// The browser build has no threads: its writes happen at once, and its files live in memory
-// until they are copied to the page's storage.
-#ifdef __EMSCRIPTEN__
-constexpr bool kWriteOnAThread = false;
-#else
-constexpr bool kWriteOnAThread = true;
-#endif
-}  // namespace
 
 FileWriter::FileWriter(std::filesystem::path path) : path_(std::move(path)) {
-    if (kWriteOnAThread) thread_ = std::thread(&FileWriter::Run, this);
+    if (CurrentStoragePlatform().writeOnAThread) thread_ = std::thread(&FileWriter::Run, this);
 }
 
 FileWriter::~FileWriter() {
@@ -28,7 +21,7 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::Write(std::string& contents) {
-    if (!kWriteOnAThread) {
+    if (!thread_.joinable()) {
         result_ = WriteFileAtomically(path_, contents);
         return;
     }

@@ -13,7 +13,8 @@ namespace engine {
 // Writes one file atomically (WriteFileAtomically) off the caller's thread, so that the caller
 // never waits for the disk. One writer thread writes the contents handed over in order; contents
 // handed over while a write runs wait for it, and replace any that still wait. Where the
-// platform has no threads (the browser build) Write writes at once on the caller's thread.
+// platform has no threads (StoragePlatform::writeOnAThread false when the writer is made) Write
+// writes at once on the caller's thread.
 class FileWriter {
 public:
     explicit FileWriter(std::filesystem::path path);

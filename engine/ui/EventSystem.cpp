@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -107,7 +107,7 @@ Component* EventSystem::FindHandler(SceneObject* from) {
 }
 
 void EventSystem::Dispatch() {
-    InputSystem& input = runtime_.GetSystem<InputSystem>();
+    DeviceInput& input = runtime_.GetSystem<DeviceInput>();
     const Vector2 position = input.MousePosition();
     if (input.MouseButtonDown()) {
         Graphic* hit = TopmostTarget(position);
@@ -123,7 +123,7 @@ void EventSystem::Dispatch() {
         dragging_.Reset(FindHandler<IDragHandler>(target));
         // A press moves the selection; a text field pressed now asks for text input again.
         selected_.Reset(down ? &down->Owner() : nullptr);
-        runtime_.GetSystem<InputSystem>().SetTextInputWanted(false);
+        runtime_.GetSystem<DeviceInput>().SetTextInputWanted(false);
         if (auto* h = dynamic_cast<IPointerDownHandler*>(down)) h->OnPointerDown(event);
     }
     if (!pointerDown_) return;

@@ -40,13 +40,13 @@ bool InputField::IsFocused() const {
 
 void InputField::Focus() {
     if (EventSystem* events = EventSystem::Current()) events->SetSelected(&Owner());
-    if (InputSystem* input = Input::System()) input->SetTextInputWanted(true);
+    if (DeviceInput* input = Input::System()) input->SetTextInputWanted(true);
 }
 
 void InputField::Blur() {
     EventSystem* events = EventSystem::Current();
     if (events && events->Selected() == &Owner()) events->SetSelected(nullptr);
-    if (InputSystem* input = Input::System()) input->SetTextInputWanted(false);
+    if (DeviceInput* input = Input::System()) input->SetTextInputWanted(false);
     ShowText();
 }
 

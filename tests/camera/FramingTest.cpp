@@ -13,8 +13,8 @@
 
 #include "camera/CameraConstantWidth.h"
 #include "engine/core/Screen.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"

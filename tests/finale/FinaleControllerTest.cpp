@@ -28,7 +28,7 @@ protected:
 
     // One frame; `taps` press-and-release pairs of the primary pointer are queued before it.
     void Frame(int taps = 0) {
-        engine::InputSystem& input = *engine::Input::System();
+        engine::DeviceInput& input = *engine::Input::System();
         for (int i = 0; i < taps; ++i) {
             input.PressPointer({200, 300});
             input.ReleasePointer({200, 300});

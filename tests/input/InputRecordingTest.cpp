@@ -9,9 +9,9 @@
 #include "engine/assets/ContentFingerprint.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using engine::InputPlayback;
 using engine::InputRecorder;
-using engine::InputSystem;
+using engine::DeviceInput;
 using engine::KeyCode;
 using engine::TouchPhase;
 using engine::Vector2;
@@ -38,7 +38,7 @@ struct InputState {
     bool space, spaceDown, spaceUp;
     std::string text;
 
-    static InputState Of(const InputSystem& input) {
+    static InputState Of(const DeviceInput& input) {
         return {input.MouseButtonDown(),         input.MouseButton(),          input.MouseButtonUp(),
                 input.MousePosition(),           input.TouchCount(),           input.GetTouch(0).position,
                 input.GetTouch(0).phase,         input.GetTouch(1).position,   input.GetKey(KeyCode::Space),
@@ -49,7 +49,7 @@ struct InputState {
 
 // A few frames of every kind of input, with frame times that differ, fed to `input` before
 // frame `frame`. Positions are floats that a short decimal form would not keep exactly.
-void Script(int frame, InputSystem& input) {
+void Script(int frame, DeviceInput& input) {
     switch (frame) {
         case 1: input.PressPointer({0.1f, 799.9f}); break;
         case 2: input.MovePointer({1.0f / 3.0f, -3.3e-5f}); break;
@@ -83,7 +83,7 @@ protected:
     std::vector<InputState> Record(const std::filesystem::path& path) {
         engine::Screen::SetSize(450, 800);
         engine::Runtime runtime;
-        InputSystem& input = runtime.GetSystem<InputSystem>();
+        DeviceInput& input = runtime.GetSystem<DeviceInput>();
         std::string error;
         std::unique_ptr<InputRecorder> recorder =
             InputRecorder::Create(path, "cafe0123", {{"scene", "demo"}, {"empty", ""}}, error);
@@ -118,7 +118,7 @@ TEST_F(InputRecordingTest, APlayedRecordingGivesEveryFrameTheInputAndFrameTimeIt
 
     engine::Screen::SetSize(playback->ScreenWidth(), playback->ScreenHeight());
     engine::Runtime runtime;
-    InputSystem& input = runtime.GetSystem<InputSystem>();
+    DeviceInput& input = runtime.GetSystem<DeviceInput>();
     for (int frame = 1; frame <= kScriptFrames; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const float seconds = playback->Queue(frame - 1, input);
@@ -237,7 +237,7 @@ TEST_F(RecordedRunTest, AReplayedRunFollowsTheRecordedRunFrameByFrame) {
         std::string error;
         auto recorder = InputRecorder::Create(file, fingerprint, {}, error);
         ASSERT_NE(recorder, nullptr) << error;
-        InputSystem& input = *engine::Input::System();
+        DeviceInput& input = *engine::Input::System();
         input.SetRecorder(recorder.get());
         Vector2 pointer{225, 300};
         for (int frame = 1; frame <= kFrames; ++frame) {
@@ -271,7 +271,7 @@ TEST_F(RecordedRunTest, AReplayedRunFollowsTheRecordedRunFrameByFrame) {
     ASSERT_TRUE(playback) << error;
     ASSERT_EQ(playback->FrameCount(), kFrames);
     Launch();
-    InputSystem& input = *engine::Input::System();
+    DeviceInput& input = *engine::Input::System();
     for (int frame = 1; frame <= kFrames; ++frame) {
         Runtime().Frame(playback->Queue(frame - 1, input));
         const Vector3 expected = recorded[static_cast<size_t>(frame - 1)];

@@ -12,7 +12,7 @@ namespace {
 
 class InputTest : public testing_support::HeadlessFixture {
 protected:
-    engine::InputSystem& In() { return *Input::System(); }
+    engine::DeviceInput& In() { return *Input::System(); }
 };
 
 void ExpectPointer(bool down, bool held, bool up, const char* when) {

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Screen.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/GameFixture.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

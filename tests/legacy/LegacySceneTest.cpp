@@ -54,7 +54,7 @@ protected:
 
     // Holds Right or Left towards the next gap, one decision per frame.
     void Drive(int frames) {
-        engine::InputSystem& input = *engine::Input::System();
+        engine::DeviceInput& input = *engine::Input::System();
         for (int i = 0; i < frames; ++i) {
             const engine::Vector3 p = runner->GetTransform().Position();
             const float target = GapAhead(p.x, p.z);
@@ -104,7 +104,7 @@ TEST_F(LegacySceneTest, TheRunnerRunsSteersPastTheBlocksAndStopsAtTheFinish) {
 // On a touch screen the runner goes the way of the half of the screen a finger holds.
 TEST_F(LegacySceneTest, AFingerHeldOnEitherHalfOfTheScreenSteers) {
     Launch();
-    engine::InputSystem& input = *engine::Input::System();
+    engine::DeviceInput& input = *engine::Input::System();
     const float width = static_cast<float>(engine::Screen::Width());
     struct Case {
         const char* name;

@@ -5,8 +5,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/DeviceInput.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "finale/FinaleController.h"
 #include "game/SLS.h"
 #include "tests/player/PlayerFixture.h"

@@ -4,10 +4,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LogWindow.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
 using engine::Color;
@@ -16,7 +16,7 @@ using engine::MeshRenderer;
 class MeshRendererTest : public testing_support::HeadlessFixture {};
 
 // Remembers the draws of a frame: transparent ones in order.
-class RecordingRenderer : public engine::NullRenderer {
+class RecordingRenderer : public testing_support::NullRenderer {
 public:
     void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances, size_t count,
                   bool transparent) override {
@@ -104,7 +104,7 @@ TEST_F(MeshRendererTest, SharedMeshesAreOneDrawAndTransparentOnesComeBackToFront
 }
 
 TEST_F(MeshRendererTest, LogWindowIsDrawnOnlyWhileShown) {
-    engine::NullRenderer backend;
+    testing_support::NullRenderer backend;
     engine::RenderSystem& system = Runtime().GetSystem<engine::RenderSystem>();
     system.SetRenderer(&backend);
     engine::LogWindow& window = Runtime().GetSystem<engine::LogWindow>();

@@ -6,16 +6,16 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
 
 class RenderGridTest : public testing_support::HeadlessFixture {
 protected:
     // Remembers where the opaque instances of a frame stand.
-    class PositionRenderer : public engine::NullRenderer {
+    class PositionRenderer : public testing_support::NullRenderer {
     public:
         void BeginFrame(int width, int height) override {
             NullRenderer::BeginFrame(width, height);
@@ -108,7 +108,7 @@ TEST_F(CoarseMeshTest, ASphereSmallOnScreenIsDrawnCoarseAndALargeOneFull) {
         {"just under the limit", 9, 1, true},  // about 38.5
         {"a far one beside a near one", 4, 1, false},
     };
-    struct TriangleCounter : engine::NullRenderer {
+    struct TriangleCounter : testing_support::NullRenderer {
         void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances,
                       size_t count, bool transparent) override {
             NullRenderer::DrawMesh(mesh, sub, instances, count, transparent);

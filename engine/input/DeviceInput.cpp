@@ -1,4 +1,4 @@
-#include "engine/input/InputSystem.h"
+#include "engine/input/DeviceInput.h"
 
 #include <algorithm>
 
@@ -12,36 +12,36 @@ constexpr size_t kQueueReserve = 256;
 bool IsEnd(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 }  // namespace
 
-InputSystem::InputSystem(Runtime& runtime) : runtime_(runtime) {
+DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
     queue_.reserve(kQueueReserve);
     queuedText_.reserve(64);
     frameText_.reserve(64);
 }
 
-void InputSystem::Push(QueuedEvent event) { queue_.push_back(event); }
+void DeviceInput::Push(QueuedEvent event) { queue_.push_back(event); }
 
-void InputSystem::PressPointer(Vector2 position) { Push({EventKind::MousePress, position, 0, TouchPhase::Began, KeyCode::None}); }
-void InputSystem::MovePointer(Vector2 position) { Push({EventKind::MouseMove, position, 0, TouchPhase::Moved, KeyCode::None}); }
-void InputSystem::ReleasePointer(Vector2 position) { Push({EventKind::MouseRelease, position, 0, TouchPhase::Ended, KeyCode::None}); }
-void InputSystem::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
+void DeviceInput::PressPointer(Vector2 position) { Push({EventKind::MousePress, position, 0, TouchPhase::Began, KeyCode::None}); }
+void DeviceInput::MovePointer(Vector2 position) { Push({EventKind::MouseMove, position, 0, TouchPhase::Moved, KeyCode::None}); }
+void DeviceInput::ReleasePointer(Vector2 position) { Push({EventKind::MouseRelease, position, 0, TouchPhase::Ended, KeyCode::None}); }
+void DeviceInput::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
     Push({EventKind::Finger, position, fingerId, phase, KeyCode::None});
 }
-void InputSystem::PressKey(KeyCode key) { Push({EventKind::KeyPress, {}, 0, TouchPhase::Began, key}); }
-void InputSystem::ReleaseKey(KeyCode key) { Push({EventKind::KeyRelease, {}, 0, TouchPhase::Ended, key}); }
-void InputSystem::SetTextInput(std::string_view utf8) { queuedText_.append(utf8); }
+void DeviceInput::PressKey(KeyCode key) { Push({EventKind::KeyPress, {}, 0, TouchPhase::Began, key}); }
+void DeviceInput::ReleaseKey(KeyCode key) { Push({EventKind::KeyRelease, {}, 0, TouchPhase::Ended, key}); }
+void DeviceInput::SetTextInput(std::string_view utf8) { queuedText_.append(utf8); }
 
-const Touch& InputSystem::GetTouch(int index) const {
+const Touch& DeviceInput::GetTouch(int index) const {
     static const Touch idle{};
     return index >= 0 && index < touchCount_ ? touches_[static_cast<size_t>(index)] : idle;
 }
 
-InputSystem::Finger* InputSystem::FindFinger(int fingerId) {
+DeviceInput::Finger* DeviceInput::FindFinger(int fingerId) {
     for (int i = 0; i < fingerCount_; ++i)
         if (fingers_[static_cast<size_t>(i)].touch.fingerId == fingerId) return &fingers_[static_cast<size_t>(i)];
     return nullptr;
 }
 
-void InputSystem::BeginFrame() {
+void DeviceInput::BeginFrame() {
     if (recorder_) recorder_->RecordFrame(runtime_.Clock().unscaledDeltaTime, queue_, queuedText_);
     // Fingers lifted last frame are gone; the rest start the frame stationary.
     int kept = 0;
@@ -84,7 +84,7 @@ void InputSystem::BeginFrame() {
     PublishPointer();
 }
 
-void InputSystem::ApplyMouse(const QueuedEvent& e) {
+void DeviceInput::ApplyMouse(const QueuedEvent& e) {
     mouseButtonPosition_ = e.position;
     if (e.kind == EventKind::MousePress && !mouseButtonHeld_) {
         mouseButtonHeld_ = true;
@@ -95,7 +95,7 @@ void InputSystem::ApplyMouse(const QueuedEvent& e) {
     }
 }
 
-void InputSystem::ApplyFinger(const QueuedEvent& e) {
+void DeviceInput::ApplyFinger(const QueuedEvent& e) {
     Finger* f = FindFinger(e.fingerId);
     if (e.phase == TouchPhase::Began) {
         if (f && !IsEnd(f->touch.phase)) return;  // already down: a duplicate
@@ -122,7 +122,7 @@ void InputSystem::ApplyFinger(const QueuedEvent& e) {
     }
 }
 
-void InputSystem::PublishPointer() {
+void DeviceInput::PublishPointer() {
     touchCount_ = 0;
     for (int i = 0; i < fingerCount_; ++i) {
         Finger& f = fingers_[static_cast<size_t>(i)];

@@ -15,7 +15,8 @@ namespace engine {
 class InputRecorder;
 class Runtime;
 
-// Pointer, touch, keyboard and text state of one frame, and the injection API that feeds it.
+// The input devices as the engine sees them: the pointer, touch, keyboard and text state of one
+// frame, and the injection API that feeds it.
 //
 // Injection (the platform backend, tests and the bot all use it, so a scripted finger takes
 // exactly the path a real one does): events are queued between frames and folded into the
@@ -31,11 +32,11 @@ class Runtime;
 // mouse button 0 and as MousePosition; with no finger down, the mouse stands in as touch 0, so
 // touch code works with a mouse. A backend should not also forward the mouse events its OS
 // synthesises from touches (SDL: events whose `which` is SDL_TOUCH_MOUSEID).
-class InputSystem final : public EngineSystem {
+class DeviceInput final : public EngineSystem {
 public:
     static constexpr int kMaxTouches = 10;
 
-    explicit InputSystem(Runtime& runtime);
+    explicit DeviceInput(Runtime& runtime);
 
     // One injected event, as queued for the next frame.
     enum class EventKind { MousePress, MouseMove, MouseRelease, Finger, KeyPress, KeyRelease };

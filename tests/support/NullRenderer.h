@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/render/Renderer.h"
 
-namespace engine {
+namespace testing_support {
 
-// Draws nothing; counts what it was asked to draw (headless runs, tests, benchmarks).
-class NullRenderer : public Renderer {
+// Draws nothing; counts what it was asked to draw (tests and benchmarks).
+class NullRenderer : public engine::Renderer {
 public:
     void BeginFrame(int, int) override {
         drawCalls_ = 0;
@@ -13,20 +13,20 @@ public:
         worldOverlayVertices_ = 0;
         ++frames_;
     }
-    void BeginView(const ViewSetup&, const SceneLighting&) override {}
-    void DrawMesh(const Mesh&, const SubMesh&, const MeshInstance*, size_t count, bool) override {
+    void BeginView(const engine::ViewSetup&, const engine::SceneLighting&) override {}
+    void DrawMesh(const engine::Mesh&, const engine::SubMesh&, const engine::MeshInstance*, size_t count, bool) override {
         ++drawCalls_;
         instances_ += count;
     }
-    void DrawParticles(const ParticleInstance*, size_t count) override {
+    void DrawParticles(const engine::ParticleInstance*, size_t count) override {
         ++drawCalls_;
         instances_ += count;
     }
-    void DrawWorldOverlay(const WorldOverlayVertex*, size_t count, const OverlayTexture&) override {
+    void DrawWorldOverlay(const engine::WorldOverlayVertex*, size_t count, const engine::OverlayTexture&) override {
         ++drawCalls_;
         worldOverlayVertices_ += count;
     }
-    void DrawOverlay(const OverlayVertex*, size_t count, const OverlayTexture&) override {
+    void DrawOverlay(const engine::OverlayVertex*, size_t count, const engine::OverlayTexture&) override {
         ++drawCalls_;
         overlayVertices_ += count;
     }
@@ -44,4 +44,4 @@ private:
     long frames_ = 0;
 };
 
-}  // namespace engine
+}  // namespace testing_support
