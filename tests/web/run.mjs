@@ -414,11 +414,14 @@ async function caseDownload(ctx, log) {
   const samples = [];
   let saved = false;
   await page.waitFor('the first frame over the phone\'s link', 120_000, async () => {
-    const look = await page.evaluate(`({ shown: getComputedStyle(document.getElementById('status')).display !== 'none',
-      width: parseFloat(document.getElementById('bar-fill').style.width) || 0,
-      text: document.getElementById('status-text').textContent })`);
+    // Over the slow link the page's own markup may not have arrived yet: no look to take then.
+    const look = await page.evaluate(`document.getElementById('bar-fill') === null ? null
+      : ({ shown: getComputedStyle(document.getElementById('status')).display !== 'none',
+        width: parseFloat(document.getElementById('bar-fill').style.width) || 0,
+        text: document.getElementById('status-text').textContent })`);
     const frames = await page.frameCount();
     if (frames > 0) return true;
+    if (look === null) return false;
     samples.push(look);
     if (!saved && look.width >= 30) {
       saved = true;
