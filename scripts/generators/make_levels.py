@@ -16,12 +16,12 @@ Obstacle reach (what each placement blocks, for a runner 0.7 units wide):
   saw(side)                runs across the left or right half (the middle lane included)
   saw(side, reach=x)       runs from the rail on that side to x
   saw_gate()               two short saws from the rails, the middle lane open between them
+
+Usage: python3 scripts/generators/make_levels.py [ROOT]   (standard library only; ROOT: see output_root.py)
 """
 import json
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-SCENES = ROOT / "content" / "scenes"
+import output_root
 
 SEGMENT_LENGTH = 10
 TRACK_START = -10
@@ -394,14 +394,15 @@ def build(lv):
 
 
 def main():
+    root = output_root.parse(__doc__)
     scenes = ["scenes/main.json"]
     for lv in LEVELS:
         check(lv)
-        path = SCENES / f"level{lv['number']}.json"
-        path.write_text(build(lv))
-        scenes.append(f"scenes/{path.name}")
-    build_list = ROOT / "content" / "build.json"
-    build_list.write_text("{\n  \"scenes\": [\n" + ",\n".join(f"    \"{s}\"" for s in scenes) + "\n  ]\n}\n")
+        scene = f"scenes/level{lv['number']}.json"
+        output_root.target(root, "content/" + scene).write_text(build(lv))
+        scenes.append(scene)
+    build_list = "{\n  \"scenes\": [\n" + ",\n".join(f"    \"{s}\"" for s in scenes) + "\n  ]\n}\n"
+    output_root.target(root, "content/build.json").write_text(build_list)
 
 
 if __name__ == "__main__":

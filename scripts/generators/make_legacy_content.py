@@ -3,7 +3,7 @@
 and the boss's animations (content/animations/legacy_boss.json and its clips).
 
 The older runner wears the current runner's body (content/prefabs/runner.json) on the ragdoll
-bones of tests/fixtures/ragdoll_rig.json, under a rigid body that PlayerMovementOld drives. The
+bones of content/prefabs/ragdoll_rig.json, under a rigid body that PlayerMovementOld drives. The
 scene is long and regular (coins, platforms, their trigger volumes), so it is generated here;
 edit the values below and run the script again.
 
@@ -19,15 +19,16 @@ BOSS_GAP beyond it on the finish platforms, which run PLATFORMS x 4 units on. Th
   - every block's guard volume, a little narrower than the block and reaching out in front of it:
     PlayerMovementOld.Dead, PlayerMovementOld.Disable (the runner's body stops moving itself) and
     UiHandler.ShowLevelGameOver.
+
+Usage: python3 scripts/generators/make_legacy_content.py [ROOT]   (standard library only; ROOT: see output_root.py)
 """
 import json
-import pathlib
 
+import output_root
 # Platform ramps along the finish, as the current finish track has them.
 from make_finish_prefab import ACTIVE_GRADIENT, PLATFORM_GRADIENT
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-CONTENT = ROOT / "content"
+PREFABS = output_root.REPOSITORY / "content" / "prefabs"
 
 # ---- the runner --------------------------------------------------------------------------
 
@@ -37,8 +38,8 @@ FIRE, FIRE_GLOW = "#FF5A1F", "#FFD23F"
 
 
 def runner_prefab():
-    body = json.loads((CONTENT / "prefabs" / "runner.json").read_text())["objects"]
-    rig = {o["id"]: o for o in json.loads((ROOT / "tests" / "fixtures" / "ragdoll_rig.json").read_text())["objects"]}
+    body = json.loads((PREFABS / "runner.json").read_text())["objects"]
+    rig = {o["id"]: o for o in json.loads((PREFABS / "ragdoll_rig.json").read_text())["objects"]}
     objects = [
         {"id": "runner", "name": "Legacy Runner", "tag": "Player", "layer": "Character",
          "comment": "Driven by PlayerMovementOld through its rigid body (a high angular drag keeps it from tumbling); the model below carries the animator and the ragdoll.",
@@ -417,14 +418,19 @@ def boss_floating_clip():
          "rotation": [[0, 0, 0, 8], [0.5, -90, 0, 0], [1.0, -180, 0, -8], [1.5, -270, 0, 0], [2.0, -360, 0, 8]]}]}
 
 
-def write(path, data):
-    path.write_text(json.dumps(data, indent=1) + "\n")
+def main():
+    root = output_root.parse(__doc__)
+
+    def write(relative, data):
+        output_root.target(root, "content/" + relative).write_text(json.dumps(data, indent=1) + "\n")
+
+    write("prefabs/legacy_runner.json", runner_prefab())
+    write("prefabs/legacy_coin_feedback.json", feedback_prefab())
+    write("scenes/legacy.json", legacy_scene())
+    write("animations/legacy_boss.json", boss_controller())
+    write("animations/clips/legacy_boss_idle.json", boss_idle_clip())
+    write("animations/clips/legacy_boss_floating.json", boss_floating_clip())
 
 
 if __name__ == "__main__":
-    write(CONTENT / "prefabs" / "legacy_runner.json", runner_prefab())
-    write(CONTENT / "prefabs" / "legacy_coin_feedback.json", feedback_prefab())
-    write(CONTENT / "scenes" / "legacy.json", legacy_scene())
-    write(CONTENT / "animations" / "legacy_boss.json", boss_controller())
-    write(CONTENT / "animations" / "clips" / "legacy_boss_idle.json", boss_idle_clip())
-    write(CONTENT / "animations" / "clips" / "legacy_boss_floating.json", boss_floating_clip())
+    main()
