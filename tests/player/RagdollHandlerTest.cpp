@@ -38,7 +38,7 @@ const Bone kBones[] = {
 constexpr float kBoneMass = 55;
 
 std::string ReadRig() {
-    std::ifstream in(std::string(ELEMENT_RUN_FIXTURE_DIR) + "/ragdoll_rig.json");
+    std::ifstream in(std::string(ELEMENT_RUN_CONTENT_DIR) + "/prefabs/ragdoll_rig.json");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -64,7 +64,7 @@ protected:
         std::string rig = ReadRig();
         const std::string handler = R"({"type": "RagdollHandler")";
         rig.replace(rig.find(handler), handler.size(), handler + handlerFields);
-        LoadScene(rig, "ragdoll_rig.json");
+        LoadScene(rig, "prefabs/ragdoll_rig.json");
         return *FindComponent<RagdollHandler>("Runner");
     }
     void StepPhysics(int steps = 1) { Step(steps, engine::Time::FixedDeltaTime()); }

@@ -6,12 +6,11 @@ cyan), ringed in white, with a white runner sprinting across it, on a deep blue 
 It is drawn once on a 256-unit grid and scaled for each size, so every size is rendered from the
 shapes (not resampled) and stays sharp. The shapes and the PNG writer are draw_sprites.py's.
 
-Usage: python3 scripts/draw_icon.py [output folder]   (standard library only)
+Usage: python3 scripts/generators/draw_icon.py [ROOT]   (standard library only; ROOT: see output_root.py)
 """
 import math
-import os
-import sys
 
+import output_root
 from draw_sprites import Canvas, capsule, circle, flat, outline, rounded_box, shifted, subtract, union, vertical
 
 GRID = 256
@@ -80,13 +79,10 @@ def draw(size):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "app", "icons")
-    os.makedirs(out, exist_ok=True)
+    root = output_root.parse(__doc__)
     for size in SIZES:
         name = f"element-run-{size}.png"
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(draw(size).png())
+        output_root.target(root, f"app/icons/{name}").write_bytes(draw(size).png())
         print(name)
 
 

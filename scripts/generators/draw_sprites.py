@@ -10,13 +10,13 @@ them; the coin keeps its gold.
 Nine-slice sprites keep their curved parts inside the borders listed in BORDERS, so the middle
 rows and columns are uniform and stretch without distorting the corners.
 
-Usage: python3 scripts/draw_sprites.py [output folder]   (standard library only)
+Usage: python3 scripts/generators/draw_sprites.py [ROOT]   (standard library only; ROOT: see output_root.py)
 """
 import math
-import os
 import struct
-import sys
 import zlib
+
+import output_root
 
 SUB = 3  # sub-samples per pixel along each axis
 
@@ -441,15 +441,12 @@ def check_nine_slice(name, canvas):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "sprites")
-    os.makedirs(out, exist_ok=True)
+    root = output_root.parse(__doc__)
     for name, draw in SPRITES.items():
         canvas = draw()
         if name in BORDERS:
             check_nine_slice(name, canvas)
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(canvas.png())
+        output_root.target(root, f"content/sprites/{name}").write_bytes(canvas.png())
         print(name)
 
 
