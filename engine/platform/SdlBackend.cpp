@@ -20,6 +20,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/LogWindow.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 namespace {
@@ -101,6 +102,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifndef __EMSCRIPTEN__
+    // The first frame's text needs the font's glyphs: they are baked while the window and its
+    // context are made (most of that time is spent waiting for the display and the driver).
+    Font::PreloadDefault();
+#endif
     backend->window_ = SDL_CreateWindow("Element Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                         settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!backend->window_) {

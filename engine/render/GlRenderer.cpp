@@ -25,6 +25,10 @@ vec3 Fogged(vec3 color, vec3 world) {
 }
 )";
 
+// Lit per vertex: the lighting is diffuse only (no highlight), so across a face it changes
+// gently and the interpolated colour matches the per-pixel one closely (exactly on flat faces);
+// the rasteriser then interpolates and shades far less per pixel. Fog stays per pixel, as it
+// changes unevenly along the long triangles of the track.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,42 +39,35 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
-out vec4 vColor;
-out vec3 vEmission;
+out vec4 vLit;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // Inverse-transpose of a scale-and-rotate matrix without building it: divide by the
     // squared axis scales.
     vec3 axisScale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(axisScale2, vec3(1e-12)));
+    vec3 n = normalize(mat3(model) * (aNormal / max(axisScale2, vec3(1e-12))));
+    // Wrapped diffuse: light falls off softly past the terminator, so shapes read without
+    // hard black sides.
+    float diffuse = clamp((dot(n, uToLight) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vLit = vec4(iColor.rgb * (ambient + uLightColor * diffuse) + iEmission.rgb, iColor.a);
     vWorld = world.xyz;
-    vColor = iColor;
-    vEmission = iEmission.rgb;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec3 vWorld;
-in vec4 vColor;
-in vec3 vEmission;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
+in vec4 vLit;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    // Wrapped diffuse: light falls off softly past the terminator, so shapes read without
-    // hard black sides.
-    float diffuse = clamp((dot(n, uToLight) + 0.35) / 1.35, 0.0, 1.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission;
-    fragColor = vec4(Fogged(lit, vWorld), vColor.a);
+    fragColor = vec4(Fogged(vLit.rgb, vWorld), vLit.a);
 }
 )";
 
@@ -552,25 +549,38 @@ void GlRenderer::EndFrame() {
 void GlRenderer::SetRenderScale(float scale) {
     renderScale_ = std::clamp(scale, 0.0f, 1.0f);
     autoScale_ = 1.0f;
-    slowFrames_ = 0;
+    windowFrames_ = 0;
+    windowSeconds_ = 0;
     lastFrameEnd_ = {};
 }
 
-// Automatic scale: after kSlowFramesToScale frames in a row longer than kSlowFrameSeconds, the
-// scene resolution steps down by kScaleStep, to no less than kMinimumScale. It never steps back
-// up within a run: a frame shorter than the display's refresh cannot be told from an idle one.
+// Automatic scale: the frames are timed in windows of kScaleWindowFrames; when a window's average
+// is longer than kSlowFrameSeconds, the scene resolution drops at once to the scale whose pixel
+// count fits the average into that time (at least one kScaleStep lower, in whole steps, to no less
+// than kMinimumScale). It never steps back up within a run: a frame shorter than the display's
+// refresh cannot be told from an idle one.
 void GlRenderer::AdaptScale() {
     const auto now = std::chrono::steady_clock::now();
     const bool measured = lastFrameEnd_ != std::chrono::steady_clock::time_point{};
     const double seconds = std::chrono::duration<double>(now - lastFrameEnd_).count();
     lastFrameEnd_ = now;
-    if (renderScale_ > 0 || !measured) return;
+    if (renderScale_ > 0 || !measured || autoScale_ <= kMinimumScale) return;
     // A long pause (a minimised window, a breakpoint) says nothing about drawing.
-    if (seconds > kSlowFrameSeconds && seconds < 0.5) ++slowFrames_;
-    else slowFrames_ = 0;
-    if (slowFrames_ < kSlowFramesToScale || autoScale_ <= kMinimumScale) return;
-    autoScale_ = std::max(kMinimumScale, autoScale_ - kScaleStep);
-    slowFrames_ = 0;
+    if (seconds >= 0.5) {
+        windowFrames_ = 0;
+        windowSeconds_ = 0;
+        return;
+    }
+    windowSeconds_ += seconds;
+    if (++windowFrames_ < kScaleWindowFrames) return;
+    const double average = windowSeconds_ / windowFrames_;
+    windowFrames_ = 0;
+    windowSeconds_ = 0;
+    if (average <= kSlowFrameSeconds) return;
+    // Pixels cost in proportion to the scale squared.
+    const double fitting = autoScale_ * std::sqrt(kSlowFrameSeconds / average);
+    const float steps = std::floor(static_cast<float>(fitting) / kScaleStep);
+    autoScale_ = std::max(kMinimumScale, std::min(autoScale_ - kScaleStep, steps * kScaleStep));
 }
 
 void GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {

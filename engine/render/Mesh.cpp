@@ -93,20 +93,20 @@ Mesh Capsule(int detail) {
     return m;
 }
 
-Mesh Cylinder() {
+Mesh Cylinder(int detail) {
     Mesh m;
-    Revolve(m, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, 32);
-    Disc(m, 0.5f, 1.0f, 1.0f, 32);
-    Disc(m, 0.5f, -1.0f, -1.0f, 32);
+    Revolve(m, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, 16 * detail);
+    Disc(m, 0.5f, 1.0f, 1.0f, 16 * detail);
+    Disc(m, 0.5f, -1.0f, -1.0f, 16 * detail);
     return m;
 }
 
-Mesh Cone() {
+Mesh Cone(int detail) {
     Mesh m;
     // Slant normal of a cone of height 1 and radius 0.5.
     const float nr = 1.0f, ny = 0.5f;
-    Revolve(m, {{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}}, 32);
-    Disc(m, 0.5f, -0.5f, -1.0f, 32);
+    Revolve(m, {{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}}, 16 * detail);
+    Disc(m, 0.5f, -0.5f, -1.0f, 16 * detail);
     return m;
 }
 
@@ -160,8 +160,8 @@ std::optional<Mesh> Mesh::Primitive(std::string_view name) {
     if (name == "cube") m = Cube();
     else if (name == "sphere") m = Sphere(2);
     else if (name == "capsule") m = Capsule(2);
-    else if (name == "cylinder") m = Cylinder();
-    else if (name == "cone") m = Cone();
+    else if (name == "cylinder") m = Cylinder(2);
+    else if (name == "cone") m = Cone(2);
     else if (name == "plane") m = Plane();
     else if (name == "quad") m = Quad();
     else if (name == "torus") m = Torus(2);
@@ -173,6 +173,8 @@ std::optional<Mesh> Mesh::CoarsePrimitive(std::string_view name) {
     if (name == "sphere") return Finished(Sphere(1), name);
     if (name == "capsule") return Finished(Capsule(1), name);
     if (name == "torus") return Finished(Torus(1), name);
+    if (name == "cylinder") return Finished(Cylinder(1), name);
+    if (name == "cone") return Finished(Cone(1), name);
     return std::nullopt;
 }
 

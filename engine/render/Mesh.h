@@ -38,7 +38,7 @@ public:
 
     // A slot the render system assigns to shared meshes, for batching without lookups.
     int batchSlot = -1;
-    // The same shape with a quarter of the triangles, drawn instead while the mesh is small on
+    // The same shape with a quarter (a cylinder or cone: half) of the triangles, drawn instead while the mesh is small on
     // screen (see RenderSystem::kCoarseBelowPixels); null: always this one.
     std::shared_ptr<const Mesh> coarse;
 
@@ -47,8 +47,8 @@ public:
     // (10 x 10 on xz, facing +y), quad (1 x 1 on xy, facing -z) and torus (outer diameter 1, in xz).
     static std::optional<Mesh> Primitive(std::string_view name);
     static bool IsPrimitiveName(std::string_view name);
-    // The coarse version of a curved primitive (sphere, capsule, torus; half the rings and
-    // segments), or nothing.
+    // The coarse version of a curved primitive (sphere, capsule, torus: half the rings and
+    // segments; cylinder, cone: half the segments), or nothing.
     static std::optional<Mesh> CoarsePrimitive(std::string_view name);
     // Reads a Wavefront OBJ subset: v, vn, f (polygons are fanned; "a/b/c", "a//c" and "a"
     // forms), and g / usemtl lines, each of which starts a new sub-mesh. Faces without normals

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 
 #include "engine/assets/ContentError.h"
 #include "engine/ui/Utf8.h"
@@ -89,9 +91,31 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
     return font;
 }
 
+namespace {
+struct DefaultFontBake {
+    std::once_flag started;
+    std::shared_future<std::shared_ptr<const Font>> font;
+};
+DefaultFontBake& DefaultBake() {
+    static DefaultFontBake bake;
+    return bake;
+}
+void StartDefaultBake(std::launch how) {
+    DefaultFontBake& bake = DefaultBake();
+    std::call_once(bake.started, [&] {
+        bake.font = std::async(how, [] {
+                        return std::shared_ptr<const Font>(
+                            Font::Load(std::filesystem::path(ELEMENT_RUN_FONT_DIR) / "DejaVuSans-Bold.ttf"));
+                    }).share();
+    });
+}
+}  // namespace
+
+void Font::PreloadDefault() { StartDefaultBake(std::launch::async); }
+
 const Font& Font::Default() {
-    static const std::unique_ptr<Font> font = Load(std::filesystem::path(ELEMENT_RUN_FONT_DIR) / "DejaVuSans-Bold.ttf");
-    return *font;
+    StartDefaultBake(std::launch::deferred);
+    return *DefaultBake().font.get();
 }
 
 float Font::LineWidth(std::string_view text, float size) const {

@@ -35,6 +35,10 @@ public:
     static std::unique_ptr<Font> Load(const std::filesystem::path& file);
     // DejaVu Sans Bold, loaded on first use.
     static const Font& Default();
+    // Starts baking the default font on a thread of its own, so the bake overlaps slow work on
+    // this one (the window's creation); Default() then waits for it. Errors still come from
+    // Default().
+    static void PreloadDefault();
     ~Font();
 
     const SpritePtr& Atlas() const { return atlas_; }
