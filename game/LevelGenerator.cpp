@@ -27,11 +27,13 @@ constexpr int kBobRadius = 70;
 constexpr int kPickupHalf = 55;
 constexpr int kGateHalfWidth = 200, kGateOffset = 200, kGateHalfDepth = 20;
 constexpr int kPickupSpacing = 200;
-constexpr int kEasiestRow = 30;     // the hardness of a single block or blade beside the line
-constexpr int kHardestRow = 280;    // a row harder than this is never drawn
-constexpr int kLateRow = 110;       // the hardest row in the last fifth of the run
-constexpr int kFirstBudget = 2250, kLastBudget = 2750;
-constexpr int kBudgetShortfall = 150;  // a layout this far below its level's budget is drawn again
+constexpr int kEasiestRow = 40;     // a row no harder than this is always taken
+constexpr int kHardestRow = 300;    // a row harder than this is never drawn
+constexpr int kLateRow = 70;        // the hardest row in the last fifth of the run
+constexpr int kFirstBudget = 1760, kLastBudget = 1990;
+constexpr int kBudgetShortfall = 120;  // a layout this far below its level's budget is drawn again
+constexpr int kPaceSlack = 200;     // how far the hardness met so far may run ahead of an even pace
+constexpr int kBehindPace = 100;    // this far behind it, the next row is a narrow one
 
 // How far across a pendulum's bob reaches from the middle at each angle it may swing to: its
 // 5.1-unit rod times the sine of the angle, rounded up, plus the bob's radius (a table, so no
@@ -65,11 +67,15 @@ bool Chance(engine::Random& random, int percent) { return random.Range(0, 100) <
 
 // How often each single obstacle row is drawn, by pattern (see RowPieces), among the narrow ones
 // (one lane open, or only the edges) and among those with a wide opening.
-constexpr std::array<int, 10> kNarrowWeights{1, 0, 4, 1, 0, 0, 4, 0, 0, 4};
-constexpr std::array<int, 10> kWideWeights{0, 16, 0, 0, 14, 8, 0, 7, 14, 0};
+// The narrow rows of fixed obstacles are the commonest, as a loose player dies at them about as
+// often in every level; the moving ones' toll changes from row to row with where they stand when
+// the runner arrives.
+constexpr std::array<int, 10> kNarrowWeights{1, 0, 7, 2, 0, 0, 1, 0, 0, 1};
+constexpr std::array<int, 10> kWideWeights{0, 16, 0, 0, 14, 8, 0, 3, 14, 0};
 
-int PickSingle(engine::Random& random, const Difficulty& d) {
-    const std::array<int, 10>& weights = Chance(random, d.narrowPercent) ? kNarrowWeights : kWideWeights;
+// A narrow row when `narrow` is set; otherwise narrow by the level's share of them, else wide.
+int PickSingle(engine::Random& random, const Difficulty& d, bool narrow) {
+    const std::array<int, 10>& weights = narrow || Chance(random, d.narrowPercent) ? kNarrowWeights : kWideWeights;
     int total = 0;
     for (int w : weights) total += w;
     int draw = random.Range(0, total);
@@ -81,28 +87,27 @@ int PickSingle(engine::Random& random, const Difficulty& d) {
 }
 
 // How much a row adds to the logarithm of a loose player's attempts per win, in thousandths
-// (about -ln of the share of runs that get through it), as measured with the poor bot: the rows
-// that leave only a narrow way cost most, and more for each lane the line must cross to reach it
-// (a middle block met from the middle lane kills about every other run).
+// (-ln of the share of the runs reaching it that get through it), as measured with the poor bot
+// over generated levels. The narrow ways between fixed obstacles cost most, and the same in every
+// level: a middle block or blade, two blocks with only the middle lane between them, and worst of
+// all a middle block or blade the line must cross two lanes to pass (never drawn). A pendulum or
+// a saw across the middle costs little to a line already beside it, and much to one that must
+// cross.
 int Hardness(int pattern, const std::vector<TrackPiece>& row, int lanesCrossed) {
-    const TrackPiece& first = row.front();
-    constexpr int kNarrowCrossing = 150, kWideCrossing = 40;
     switch (pattern) {
-        case 0: return 200 + kNarrowCrossing * lanesCrossed;
-        case 2: return (first.x == -230 ? 175 : first.x == -240 ? 110 : 60) + kNarrowCrossing * lanesCrossed;
-        case 3: return 220 + kNarrowCrossing * lanesCrossed;
-        case 5: return 90 + kWideCrossing * lanesCrossed;
-        case 6: {
-            const int swing = first.angle <= 12 ? 60 : first.angle <= 14 ? 110 : first.angle <= 16 ? 150 : 190;
-            return swing + kNarrowCrossing * lanesCrossed;
+        case 0: return lanesCrossed < 2 ? 280 : 410;
+        case 2: {
+            const int x = row.front().x;
+            return x == -230 ? 215 : x == -240 ? 85 : 20;
         }
-        case 7: return 200 + kNarrowCrossing * lanesCrossed;
-        case 8: return (std::abs(first.to) < 100 ? 110 : 80) + kWideCrossing * lanesCrossed;
-        case 9: return 250 + kNarrowCrossing * lanesCrossed;
-        case 10: return 90 + kWideCrossing * lanesCrossed;
-        case 11: return 60 + kWideCrossing * lanesCrossed;
-        case 12: return 110 + kWideCrossing * lanesCrossed;
-        default: return kEasiestRow + kWideCrossing * lanesCrossed;
+        case 3: return lanesCrossed < 2 ? 200 : 400;
+        case 5: return lanesCrossed < 3 ? 10 : 100;
+        case 6: return lanesCrossed == 0 ? 50 : lanesCrossed == 1 ? 120 : 260;
+        case 7: return lanesCrossed == 0 ? 15 : 200;
+        case 8: return 30;
+        case 9: return 125;
+        case 12: return 70;
+        default: return 5;
     }
 }
 
@@ -251,6 +256,13 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
     int rowsToPortal = Pick(random, 2, 4);
     int rowsPlaced = 0;
     const int lastBack = layout.finishZ - 3600;  // no obstacle within three seconds of the finish line
+    // The hardness an even pace has met by z: none at the first pickups, the whole budget at the
+    // start of the last fifth.
+    const int paceFrom = startZ, paceTo = layout.finishZ * 4 / 5;
+    const auto paced = [&](int z) {
+        const long long done = std::clamp(z - paceFrom, 0, paceTo - paceFrom);
+        return static_cast<int>(budget * done / (paceTo - paceFrom));
+    };
 
     const auto portals = [&](int earliest) {
         const int side = lane < 2 ? -1 : lane > 2 ? 1 : (Chance(random, 50) ? -1 : 1);
@@ -271,9 +283,11 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
             portals(cursor);
             rowsToPortal = Pick(random, 4, 6);
         }
-        // The first two rows are single obstacles: a start to find the rhythm in.
-        const bool pair = rowsPlaced >= 2 && Chance(random, d.pairPercent);
-        const int pattern = pair ? Pick(random, 10, 12) : PickSingle(random, d);
+        // The first two rows are single obstacles: a start to find the rhythm in. A level behind
+        // its pace draws a narrow row.
+        const bool behind = cursor * 5 <= layout.finishZ * 4 && layout.hardness + kBehindPace < paced(cursor);
+        const bool pair = rowsPlaced >= 2 && !behind && Chance(random, d.pairPercent);
+        const int pattern = pair ? Pick(random, 10, 12) : PickSingle(random, d, behind);
         std::vector<TrackPiece> obstacles = RowPieces(pattern, random, d);
         int front = INT_MAX, back = INT_MIN;
         std::array<bool, LevelRules::kLaneCount> open{};
@@ -300,14 +314,17 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
         const int extra = random.Range(0, d.slack + 1);
         const int anchor = RoundUp(earliest + extra - front);
         if (anchor + back > lastBack) break;
-        // The level's budget: a row that would overspend it is drawn again, and the last fifth of
-        // the run takes only mild rows, so a run is not lost at its end.
+        // The level's budget, spent at an even pace: a row that would overspend it, or run too far
+        // ahead of the pace, is drawn again, and the last fifth of the run takes only mild rows, so
+        // a run is not lost at its end.
         const int hardness = Hardness(pattern, obstacles, std::abs(target - lane));
         const bool late = (anchor + back) * 5 > layout.finishZ * 4;
-        if (hardness > kHardestRow || (hardness > kEasiestRow && (hardness > budget - layout.hardness || (late && hardness > kLateRow))))
+        const int allowed = std::min(budget, paced(anchor + back) + kPaceSlack) - layout.hardness;
+        if (hardness > kHardestRow || (hardness > kEasiestRow && (hardness > allowed || (late && hardness > kLateRow))))
             continue;
         layout.hardness += hardness;
         layout.hardest = std::max(layout.hardest, hardness);
+        layout.rows.push_back({pattern, anchor + front, anchor + back, std::abs(target - lane), hardness});
         for (TrackPiece p : obstacles) {
             p.z += anchor;
             pieces.push_back(p);

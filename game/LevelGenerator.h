@@ -21,6 +21,15 @@ struct TrackPiece {
     int angle = 0;        // pendulum: degrees to each side
 };
 
+// One obstacle row of a generated level: its pattern, the stretch of track its sweep covers
+// (hundredths of a unit), the lanes the safe line crosses to reach its opening and its hardness.
+struct TrackRow {
+    int pattern = 0;
+    int front = 0, back = 0;
+    int crossed = 0;
+    int hardness = 0;
+};
+
 // A generated level before it becomes a scene.
 struct LevelLayout {
     int number = 0;
@@ -31,6 +40,7 @@ struct LevelLayout {
     int hardness = 0;     // thousandths: the logarithm of a loose player's attempts per win, foreseen
     int hardest = 0;      // thousandths: the hardest row's share of it
     std::vector<TrackPiece> pieces;
+    std::vector<TrackRow> rows;
     std::vector<std::string> problems;  // the rules it breaks: empty unless every attempt failed
 };
 
@@ -38,16 +48,18 @@ struct LevelLayout {
 // authored levels' grammar and prefabs: a track of 10-unit segments to a finish line 458 to 478
 // units away, rows of pickups leading to the opening of each obstacle row, portal pairs every
 // few rows, obstacle rows of blocks, blades, pendulums and saws alone or side by side, and the
-// finish prefab with its range. Level 13 starts a little below level 12 (the hardest authored
-// one, for a poor player); further on the clear track between rows shrinks, narrow rows (one lane
-// open, or only the edges), rows of two obstacles and wrong-element traps beside the safe line grow
-// commoner and moving obstacles get quicker, until level 113, after which the numbers stay.
+// finish prefab with its range. Level 13 starts about as hard as level 12 (the hardest authored
+// one, for a poor player); further on the clear track between rows shrinks, narrow rows (one
+// lane open, or only the edges), rows of two obstacles and wrong-element traps beside the safe
+// line grow commoner and moving obstacles get quicker, until level 113, after which the numbers
+// stay.
 //
-// Each row has a hardness (how often a loose player dies at it, the more for each lane the line
-// must cross to reach a narrow opening), and each level a budget rising with its number: a row
-// harder than the hardest allowed, over what is left of the budget, or more than mild in the last
-// fifth of the run is drawn again, and a layout far below its budget is refused, so no level
-// stands out from its neighbours.
+// Each row has a hardness (how often a loose player dies at it, measured per row pattern), and
+// each level a budget rising slowly with its number, spent at an even pace from the first row to
+// the last fifth of the run: a level behind its pace draws a narrow row next; a row harder than
+// the hardest allowed, over what is left of the budget, too far ahead of the pace, or more than
+// mild in the last fifth is drawn again; and a layout far below its budget is refused, so no
+// level stands out from its neighbours.
 //
 // A layout that breaks a level rule (LevelRules) is refused and the next attempt of the same
 // seed is drawn, so the same (number, seed) always gives the same level. Every value is an

@@ -49,10 +49,11 @@ TEST(LevelGeneratorTest, TheSameNumberBuildsTheSameSceneTwiceAndInAnotherRuntime
 
 // The scene text of a few levels, pinned: a compiler, library or platform that draws or writes
 // one number differently changes these (the browser build runs this test too). Pinned again when
-// the levels were given a hardness budget; a change of the generator's rules changes them too.
+// the row hardness was measured and the budget spent at an even pace; a change of the
+// generator's rules changes them too.
 TEST(LevelGeneratorTest, PinnedLevelsHashAsTheyDidWhenTheyWereMade) {
     const std::pair<int, const char*> pinned[] = {
-        {13, "97f5815af6eaf334"}, {50, "bf9ff53427b45cb3"}, {200, "c2d9a55c78b49393"}, {1000000, "a1cd61bc36c63b97"}};
+        {13, "96d3b75b9a764263"}, {50, "aa9e1143f976b247"}, {200, "8f4ae25eaa305887"}, {1000000, "8036380f2dccd15d"}};
     for (const auto& [number, hash] : pinned)
         EXPECT_EQ(LevelGenerator::Hash(LevelGenerator::SceneText(number, kShippedSeed)), hash) << "level " << number;
 }
@@ -70,6 +71,27 @@ TEST(LevelGeneratorTest, EveryLayoutKeepsTheRulesFarBeyondTheTestedRange) {
         mostAttempts = std::max(mostAttempts, layout.attempt);
     }
     EXPECT_LT(mostAttempts, LevelGenerator::kMaxAttempts / 2);
+}
+
+// A level spends its hardness along the run, not all at its start: by the start of each fifth
+// (of the way to the last fifth's start) it has met no more than its even share plus two hard
+// rows, and the last fifth holds only mild rows.
+TEST(LevelGeneratorTest, HardnessIsSpentEvenlyAlongTheRun) {
+    for (int n = 13; n <= 212; ++n) {
+        const LevelLayout layout = LevelGenerator::Plan(n, kShippedSeed);
+        const int lastFifth = layout.finishZ * 4 / 5;
+        int met = 0;
+        for (const TrackRow& row : layout.rows) {
+            met += row.hardness;
+            if (row.back > lastFifth) {
+                EXPECT_LE(row.hardness, 70) << "level " << n << ": a hard row at z " << row.front / 100 << ", in the last fifth";
+                continue;
+            }
+            const int evenShare = static_cast<int>(static_cast<long long>(layout.hardness) * row.back / lastFifth);
+            EXPECT_LE(met, evenShare + 500) << "level " << n << ": row at z " << row.front / 100 << " runs ahead";
+        }
+        EXPECT_EQ(met, layout.hardness) << "level " << n;
+    }
 }
 
 // The rules themselves, on small hand-made plans.
