@@ -82,16 +82,19 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
-    Vector3 localPosition_;
-    Quaternion localRotation_;
-    Vector3 localScale_ = Vector3::One();
+    // What marking a change walks (this transform and its descendants) and the walk up for the
+    // world scale share the cache line after the component's own fields, so either touches one
+    // line per transform.
+    uint32_t version_ = 0;
+    mutable bool dirty_ = true;
     Transform* parent_ = nullptr;
+    Vector3 localScale_ = Vector3::One();
     std::vector<Transform*> children_;
+    Quaternion localRotation_;
+    Vector3 localPosition_;
 
     mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_;
-    mutable bool dirty_ = true;
-    uint32_t version_ = 0;
 };
 
 }  // namespace engine
