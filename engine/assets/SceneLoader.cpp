@@ -246,13 +246,6 @@ void Validate(SceneObject& object, const std::string& file,
         Step(errors, [&] { ValidateComponent(object, c, file, labels); });
     }
     Transform& t = object.GetTransform();
-    // The children's objects and components are asked for together, so a level too large for
-    // the caches takes their misses side by side rather than one after another.
-    for (size_t i = 0; i < t.ChildCount(); ++i) __builtin_prefetch(&t.Child(i).Owner());
-    for (size_t i = 0; i < t.ChildCount(); ++i) {
-        const SceneObject& child = t.Child(i).Owner();
-        for (size_t k = 0; k < child.ComponentCount(); ++k) __builtin_prefetch(&child.ComponentAt(k));
-    }
     for (size_t i = 0; i < t.ChildCount(); ++i) Validate(t.Child(i).Owner(), file, labels, errors);
 }
 

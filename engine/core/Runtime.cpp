@@ -194,7 +194,10 @@ void Runtime::Activate(std::span<SceneObject* const> roots) {
     // Hooks may activate more; those calls use (and give back) the list beyond `end`.
     const size_t end = activating_.size();
     for (size_t i = first; i < end; ++i) {
-        if (i + 2 * kFetchAhead < end) Prefetch(activating_[i + 2 * kFetchAhead]);
+        // In three stages, each reading only what the one before fetched: the object, its list
+        // of components, the components.
+        if (i + 3 * kFetchAhead < end) Prefetch(activating_[i + 3 * kFetchAhead]);
+        if (i + 2 * kFetchAhead < end) __builtin_prefetch(activating_[i + 2 * kFetchAhead]->components_.data());
         if (i + kFetchAhead < end)
             for (const auto& c : activating_[i + kFetchAhead]->components_) Prefetch(c.get());
         SceneObject& object = *activating_[i];
@@ -215,8 +218,7 @@ void Runtime::MarkActive(SceneObject& object) {
     object.activationPending_ = true;
     activating_.push_back(&object);
     const std::vector<Transform*>& children = object.GetTransform().children_;
-    for (Transform* childTransform : children) Prefetch(childTransform);
-    for (Transform* childTransform : children) Prefetch(&childTransform->Owner());
+    for (Transform* childTransform : children) __builtin_prefetch(childTransform);
     for (Transform* childTransform : children) {
         SceneObject& child = childTransform->Owner();
         if (child.activeSelf_ && !child.activeInHierarchy_ && !child.destroyPending_) MarkActive(child);
