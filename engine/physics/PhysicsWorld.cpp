@@ -575,11 +575,10 @@ void PhysicsWorld::GatherNonStatic() {
 namespace {
 constexpr size_t kObjectAhead = 16;
 constexpr size_t kTransformAhead = 8;
-// Asks for the cache lines holding bytes 64 to 127 of an object: an object's layer and transform,
-// a transform's version.
-inline void Prefetch(const void* p) {
-    __builtin_prefetch(static_cast<const char*>(p) + 64);
-    __builtin_prefetch(static_cast<const char*>(p) + 127);
+// Asks for the cache lines holding bytes 64 to 127 of an object: its layer and its transform.
+inline void Prefetch(const SceneObject* o) {
+    __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(o) + 127);
 }
 }  // namespace
 
@@ -590,7 +589,7 @@ void PhysicsWorld::SyncTransforms() {
         // The walk is a chain of misses on a long track (entry, object, transform): the object a
         // few entries ahead and the transform of a nearer one are fetched while this one is read.
         if (i + kObjectAhead < tracked_.size()) Prefetch(tracked_[i + kObjectAhead].owner);
-        if (i + kTransformAhead < tracked_.size()) Prefetch(&tracked_[i + kTransformAhead].owner->GetTransform());
+        if (i + kTransformAhead < tracked_.size()) tracked_[i + kTransformAhead].owner->GetTransform().Prefetch(false);
         Tracked& tracked = tracked_[i];
         if (!tracked.own) continue;  // part of a body compound: moves with its body
         const Transform& t = tracked.owner->GetTransform();

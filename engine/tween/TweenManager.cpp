@@ -196,24 +196,10 @@ bool TweenManager::ContainsTarget(const Record& r, const Object& target) const {
 }
 
 namespace {
-// How far ahead of the tween being advanced its targets are fetched: the target's own lines (its
-// vtable, the fields a change marks, its rotation), then, once those have come, its children's.
+// How far ahead of the tween being advanced its target is fetched, then, once the target has come,
+// its children (which the change marks).
 constexpr size_t kTargetAhead = 12;
 constexpr size_t kChildrenAhead = 6;
-
-void PrefetchTarget(const Object* target) {
-    const char* p = reinterpret_cast<const char*>(target);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 72);
-    __builtin_prefetch(p + 143);
-}
-
-// The line of a transform that marking it changed reads and writes.
-void PrefetchMarked(const Transform& t) {
-    const char* p = reinterpret_cast<const char*>(&t);
-    __builtin_prefetch(p + 72, 1);
-    __builtin_prefetch(p + 127, 1);
-}
 }  // namespace
 
 // Streams in what each tween's target will need a few tweens ahead: on a long track the targets
@@ -222,12 +208,13 @@ void PrefetchMarked(const Transform& t) {
 void TweenManager::PrefetchAhead(size_t i, size_t count) const {
     if (i + kTargetAhead < count)
         if (const Record* r = Find(active_[i + kTargetAhead].index, active_[i + kTargetAhead].id))
-            if (const Object* target = r->target.Get()) PrefetchTarget(target);
+            if (r->property != Property::Value && r->property != Property::Timeline)
+                if (const auto* t = static_cast<const Transform*>(r->target.Get())) t->Prefetch();
     if (i + kChildrenAhead < count)
         if (const Record* r = Find(active_[i + kChildrenAhead].index, active_[i + kChildrenAhead].id);
             r && r->property != Property::Value && r->property != Property::Timeline)
             if (const auto* t = static_cast<const Transform*>(r->target.Get()))
-                for (size_t k = 0; k < t->ChildCount(); ++k) PrefetchMarked(t->Child(k));
+                for (size_t k = 0; k < t->ChildCount(); ++k) t->Child(k).Prefetch(false);
 }
 
 void TweenManager::TweenPass(float deltaTime, float unscaledDeltaTime) {
