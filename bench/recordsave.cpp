@@ -10,6 +10,11 @@
 // against the median; the saves per level, and the main thread's time per level in flushes to
 // the disk. A level saves at its start (during its load, left out: a load is a long frame of its
 // own) and at its win, and the record's changes in play after a cool-down.
+//
+// BM_DrawnFramesWhileSaving: the same in a window, every frame drawn and presented (run it under
+// xvfb-run: Mesa's llvmpipe draws on the processor, as a weak phone's GPU would take its time),
+// so the median is a whole frame's cost; it also counts the frames over twice the median and
+// lists them, with what happened in them, on the error stream.
 #include <benchmark/benchmark.h>
 
 #include "ScratchFolder.h"
@@ -18,6 +23,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <dlfcn.h>
@@ -28,6 +37,7 @@
 #include "app/Bot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/SdlBackend.h"
 #include "game/GameC.h"
 
 namespace {
@@ -64,20 +74,29 @@ rusage ThreadUsage() {
     return usage;
 }
 
-void BM_FramesWhileSaving(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    const ScratchFolder data;
-    std::vector<double> frames, unpreempted;
+// A frame of the measured stretch of a level, with what happened in it.
+struct Frame {
+    double micros;
+    int level;       // rounds played before this one
+    int index;       // frames since the measured stretch of its level began
+    bool preempted;  // the system handed the processor to another program during it
+    bool win;        // the frame of the level's end
+    bool save;       // a save reached the disk during it
+};
+
+// Plays kLevels levels with the good bot (one per benchmark iteration), each frame run by
+// `step`, and sets the counters described at the top. With `listOver` > 0 the frames over
+// `listOver` times the median are printed, with what happened in them.
+template <class Step>
+void PlayLevels(benchmark::State& state, Step step, const std::filesystem::path& data, double listOver) {
+    std::vector<Frame> frames;
     frames.reserve(60 * 60 * kLevels);
-    unpreempted.reserve(60 * 60 * kLevels);
-    std::vector<double> winFrames;
-    double saveFrameMax = 0;
     long long saves = 0, levelEnds = 0, mainFlushNanos = 0;
     {
         engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
-        StartShippedGame(runtime, data.Path());
+        StartShippedGame(runtime, data);
         runtime.GetSystem<Bot>().Play(Bot::Settings{});
-        runtime.Frame(kFrame);
+        step(runtime);
         GameC* game = GameC::Instance();
         bool loading = true;
         int settle = 0, after = -1;
@@ -92,12 +111,13 @@ void BM_FramesWhileSaving(benchmark::State& state) {
             // Each round: the next level played to a second after its end.
             const long long flushesAtStart = gFileFlushes.load();
             const long long flushNanosAtStart = gMainThreadFlushNanos.load();
+            int index = 0;
             for (int i = 0; i < 60 * 300; ++i) {
                 const long long flushes = gFileFlushes.load();
                 const rusage before = ThreadUsage();
                 ended = false;
                 const auto start = std::chrono::steady_clock::now();
-                runtime.Frame(kFrame);
+                step(runtime);
                 const double micros =
                     std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
                 const rusage usage = ThreadUsage();
@@ -107,13 +127,9 @@ void BM_FramesWhileSaving(benchmark::State& state) {
                     if (!loading) --settle;
                     continue;
                 }
-                frames.push_back(micros);
-                if (usage.ru_nivcsw == before.ru_nivcsw) unpreempted.push_back(micros);
-                if (ended) {
-                    winFrames.push_back(micros);
-                    after = kSettleFrames;
-                }
-                if (gFileFlushes.load() != flushes) saveFrameMax = std::max(saveFrameMax, micros);
+                frames.push_back({micros, static_cast<int>(levelEnds), index++, usage.ru_nivcsw != before.ru_nivcsw, ended,
+                                  gFileFlushes.load() != flushes});
+                if (ended) after = kSettleFrames;
             }
             after = -1;
             ++levelEnds;
@@ -121,26 +137,75 @@ void BM_FramesWhileSaving(benchmark::State& state) {
             mainFlushNanos += gMainThreadFlushNanos.load() - flushNanosAtStart;
         }
     }
-    std::sort(frames.begin(), frames.end());
-    const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
-    const double largest = frames.empty() ? 0.0 : frames.back();
-    state.counters["median_frame_us"] = median;
-    state.counters["max_frame_us"] = largest;
-    const double unpreemptedMax = unpreempted.empty() ? 0.0 : *std::max_element(unpreempted.begin(), unpreempted.end());
-    state.counters["unpreempted_max_us"] = unpreemptedMax;
-    state.counters["unpreempted_max_over_median"] = median > 0 ? unpreemptedMax / median : 0.0;
-    state.counters["preempted_frames"] = static_cast<double>(frames.size() - unpreempted.size());
+
+    std::vector<double> sorted;
+    sorted.reserve(frames.size());
+    double unpreemptedMax = 0, winFrame = 0, saveFrameMax = 0;
+    std::vector<double> winFrames;
+    for (const Frame& f : frames) {
+        sorted.push_back(f.micros);
+        if (!f.preempted) unpreemptedMax = std::max(unpreemptedMax, f.micros);
+        if (f.win) winFrames.push_back(f.micros);
+        if (f.save) saveFrameMax = std::max(saveFrameMax, f.micros);
+    }
+    std::sort(sorted.begin(), sorted.end());
     std::sort(winFrames.begin(), winFrames.end());
-    const double winFrame = winFrames.empty() ? 0.0 : winFrames[winFrames.size() / 2];
+    const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    if (!winFrames.empty()) winFrame = winFrames[winFrames.size() / 2];
+    auto over = [&](double micros) { return median > 0 ? micros / median : 0.0; };
+    state.counters["median_frame_us"] = median;
+    state.counters["max_frame_us"] = sorted.empty() ? 0.0 : sorted.back();
+    state.counters["max_over_median"] = over(sorted.empty() ? 0.0 : sorted.back());
+    state.counters["unpreempted_max_us"] = unpreemptedMax;
+    state.counters["unpreempted_max_over_median"] = over(unpreemptedMax);
+    state.counters["preempted_frames"] =
+        static_cast<double>(std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.preempted; }));
+    state.counters["frames_over_2x"] = static_cast<double>(
+        std::count_if(frames.begin(), frames.end(), [&](const Frame& f) { return f.micros > 2 * median; }));
     state.counters["win_frame_us"] = winFrame;
-    state.counters["win_frame_over_median"] = median > 0 ? winFrame / median : 0.0;
+    state.counters["win_frame_over_median"] = over(winFrame);
     state.counters["save_frame_max_us"] = saveFrameMax;
-    state.counters["save_frame_max_over_median"] = median > 0 ? saveFrameMax / median : 0.0;
+    state.counters["save_frame_max_over_median"] = over(saveFrameMax);
     state.counters["main_flush_us_per_level"] =
         levelEnds > 0 ? static_cast<double>(mainFlushNanos) / 1e3 / static_cast<double>(levelEnds) : 0.0;
     state.counters["saves_per_level"] = levelEnds > 0 ? static_cast<double>(saves) / static_cast<double>(levelEnds) : 0.0;
+    if (listOver > 0)
+        for (const Frame& f : frames)
+            if (f.micros > listOver * median)
+                std::fprintf(stderr, "  level round %d, frame %d: %.0f us (%.1fx the median)%s%s%s\n", f.level, f.index,
+                             f.micros, f.micros / median, f.win ? ", the win" : "", f.save ? ", a save" : "",
+                             f.preempted ? ", preempted" : "");
+}
+
+void BM_FramesWhileSaving(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    const ScratchFolder data;
+    PlayLevels(state, [](engine::Runtime& runtime) { runtime.Frame(kFrame); }, data.Path(), 0.0);
 }
 BENCHMARK(BM_FramesWhileSaving)->Unit(benchmark::kMillisecond)->Iterations(kLevels);
+
+// The same levels in a 450 x 800 window without vsync (Mesa's llvmpipe under Xvfb), every frame
+// drawn and presented; the frames over twice the median are listed on the error stream.
+void BM_DrawnFramesWhileSaving(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    std::string error;
+    engine::SdlBackend::Settings settings;
+    settings.vsync = false;
+    auto window = engine::SdlBackend::Open(settings, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const ScratchFolder data;
+    PlayLevels(state, [&](engine::Runtime& runtime) { window->Step(runtime, kFrame); }, data.Path(), 2.0);
+}
+BENCHMARK(BM_DrawnFramesWhileSaving)->Unit(benchmark::kMillisecond)->Iterations(kLevels);
+
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -218,15 +219,16 @@ void ApplyTransform(const Json& j, Transform& t, const ComponentType* type, Load
 // Where a validation error is: the file, the object (by its label in the file, an id or
 // "#index", and its name when that differs; children of a prefab by name) and the field.
 std::string ValidationPlace(const SceneObject& object, const std::string& field, const std::string& file,
-                            const std::unordered_map<const SceneObject*, std::string>& labels) {
-    auto it = labels.find(&object);
-    std::string place = file + ": object '" + (it == labels.end() ? object.Name() : it->second) + "'";
-    if (it != labels.end() && it->second != object.Name()) place += " named '" + object.Name() + "'";
+                            const std::vector<PendingObject>& labels) {
+    // Looked up only for an error, so a load that passes builds no map of its objects' labels.
+    auto it = std::find_if(labels.begin(), labels.end(), [&](const PendingObject& p) { return p.object == &object; });
+    std::string place = file + ": object '" + (it == labels.end() ? object.Name() : it->label) + "'";
+    if (it != labels.end() && it->label != object.Name()) place += " named '" + object.Name() + "'";
     return place + ": field '" + field + "'";
 }
 
 void ValidateComponent(SceneObject& object, Component& c, const std::string& file,
-                       const std::unordered_map<const SceneObject*, std::string>& labels) {
+                       const std::vector<PendingObject>& labels) {
     try {
         c.OnValidate();
     } catch (const InvalidFieldError& e) {
@@ -238,7 +240,7 @@ void ValidateComponent(SceneObject& object, Component& c, const std::string& fil
 }
 
 void Validate(SceneObject& object, const std::string& file,
-              const std::unordered_map<const SceneObject*, std::string>& labels, std::vector<std::string>* errors) {
+              const std::vector<PendingObject>& labels, std::vector<std::string>* errors) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         Step(errors, [&] { ValidateComponent(object, c, file, labels); });
@@ -485,9 +487,7 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
     std::vector<SceneObject*> roots;
     for (PendingObject& p : pending)
         if (!p.object->GetTransform().Parent()) roots.push_back(p.object);
-    std::unordered_map<const SceneObject*, std::string> labels;
-    for (const PendingObject& p : pending) labels.emplace(p.object, p.label);
-    for (SceneObject* root : roots) Validate(*root, label, labels, errors);
+    for (SceneObject* root : roots) Validate(*root, label, pending, errors);
     return roots;
 }
 

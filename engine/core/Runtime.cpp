@@ -34,6 +34,16 @@ std::vector<Runtime::ModuleSetup>& ModuleSetups() {
 }
 
 constexpr int PassOf(uint8_t bit) { return bit == Component::kUpdate ? 0 : bit == Component::kFixedUpdate ? 1 : 2; }
+
+// The walks over a level's objects as it loads take a miss per object, component and transform
+// once a level outgrows the caches; asking for what comes a few entries ahead lets those misses
+// overlap. Each asks for the first 128 bytes of the target (its own fields and the flags read).
+constexpr size_t kFetchAhead = 8;
+inline void Prefetch(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+    __builtin_prefetch(static_cast<const char*>(p) + 127);
+}
 }  // namespace
 
 Runtime::Runtime(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {
@@ -123,6 +133,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
 
 void Runtime::RunStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
+        if (i + kFetchAhead < startQueue_.size() && startQueue_[i + kFetchAhead]) Prefetch(startQueue_[i + kFetchAhead]);
         Component* c = startQueue_[i];
         if (!c) continue;
         startQueue_[i] = nullptr;
@@ -183,6 +194,12 @@ void Runtime::Activate(std::span<SceneObject* const> roots) {
     // Hooks may activate more; those calls use (and give back) the list beyond `end`.
     const size_t end = activating_.size();
     for (size_t i = first; i < end; ++i) {
+        // In three stages, each reading only what the one before fetched: the object, its list
+        // of components, the components.
+        if (i + 3 * kFetchAhead < end) Prefetch(activating_[i + 3 * kFetchAhead]);
+        if (i + 2 * kFetchAhead < end) __builtin_prefetch(activating_[i + 2 * kFetchAhead]->components_.data());
+        if (i + kFetchAhead < end)
+            for (const auto& c : activating_[i + kFetchAhead]->components_) Prefetch(c.get());
         SceneObject& object = *activating_[i];
         if (!object.activationPending_) continue;  // deactivated by a hook, or already done
         object.activationPending_ = false;
@@ -200,7 +217,9 @@ void Runtime::MarkActive(SceneObject& object) {
     object.activeInHierarchy_ = true;
     object.activationPending_ = true;
     activating_.push_back(&object);
-    for (Transform* childTransform : object.GetTransform().children_) {
+    const std::vector<Transform*>& children = object.GetTransform().children_;
+    for (Transform* childTransform : children) __builtin_prefetch(childTransform);
+    for (Transform* childTransform : children) {
         SceneObject& child = childTransform->Owner();
         if (child.activeSelf_ && !child.activeInHierarchy_ && !child.destroyPending_) MarkActive(child);
     }

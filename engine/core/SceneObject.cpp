@@ -70,6 +70,7 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform, c
     fresh->localPosition_ = old->localPosition_;
     fresh->localRotation_ = old->localRotation_;
     fresh->localScale_ = old->localScale_;
+    fresh->version_ = old->version_;  // counts on from the old one's, so a watcher sees the change
     fresh->parent_ = old->parent_;
     fresh->children_ = std::move(old->children_);
     old->children_.clear();

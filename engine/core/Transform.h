@@ -71,6 +71,16 @@ public:
     // Bumped whenever this transform's world pose may have changed.
     uint32_t Version() const { return version_; }
 
+    // Asks the processor for the memory a change of this transform reads and writes (with its
+    // rotation and, with `hooks`, what calling its change hook reads), so that a walk over many
+    // scattered transforms can fetch a few ahead of the one it works on.
+    void Prefetch(bool hooks = true) const {
+        if (hooks) __builtin_prefetch(this);
+        __builtin_prefetch(&version_);
+        __builtin_prefetch(reinterpret_cast<const char*>(&children_) + sizeof(children_) - 1);
+        if (hooks) __builtin_prefetch(&localRotation_);
+    }
+
 protected:
     // Called after a local value changed; subclasses extend it.
     virtual void OnTransformChanged() {}
@@ -82,16 +92,19 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
-    Vector3 localPosition_;
-    Quaternion localRotation_;
-    Vector3 localScale_ = Vector3::One();
+    // What marking a change walks (this transform and its descendants) and the walk up for the
+    // world scale share the cache line after the component's own fields, so either touches one
+    // line per transform.
+    uint32_t version_ = 0;
+    mutable bool dirty_ = true;
     Transform* parent_ = nullptr;
+    Vector3 localScale_ = Vector3::One();
     std::vector<Transform*> children_;
+    Quaternion localRotation_;
+    Vector3 localPosition_;
 
     mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_;
-    mutable bool dirty_ = true;
-    uint32_t version_ = 0;
 };
 
 }  // namespace engine

@@ -72,7 +72,7 @@ private:
     std::unique_ptr<btCollisionObject> object_;  // own object when not part of a body compound
     btTransform localToBody_;                // shape pose relative to its body (compound part or rider)
     btTransform lastPose_;                   // shape pose at the last sync
-    uint32_t lastVersion_ = 0;
+    int32_t awakeIndex_ = -1;                // in the world's list of awake colliders, or -1
     int layer_ = 0;
     Vector3 scale_;
     btVector3 sphereCenter_;   // the shape's bounding sphere, in its own space

@@ -240,6 +240,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.serial_ = ++nextSerial_;
     c.index_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(&c);
+    tracked_.push_back({&c.Owner()});
     Attach(c);
 }
 
@@ -250,6 +251,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     colliders_[i] = colliders_.back();
     colliders_[i]->index_ = static_cast<int32_t>(i);
     colliders_.pop_back();
+    tracked_[i] = tracked_.back();
+    tracked_.pop_back();
     c.index_ = -1;
     c.world_ = nullptr;
 }
@@ -272,7 +275,7 @@ void PhysicsWorld::Attach(Collider& c) {
     c.shape_->getBoundingSphere(c.sphereCenter_, c.sphereRadius_);
     c.moved_ = false;
     c.layer_ = c.Owner().Layer();
-    c.lastVersion_ = t.Version();
+    tracked_[static_cast<size_t>(c.index_)] = {&c.Owner(), t.Version(), c.layer_, false};
     c.lastPose_ = c.ShapePose();
 
     RigidBody* body = c.controller_ ? nullptr : c.Owner().GetComponentInParent<RigidBody>();
@@ -299,12 +302,16 @@ void PhysicsWorld::Attach(Collider& c) {
     o.setCollisionFlags(flags);
     // Awake for the next step, so its pairs are found; it sleeps again when it stays put.
     o.forceActivationState(ACTIVE_TAG);
+    Wake(c);
     world_.addCollisionObject(&o, GroupOf(c.layer_), MaskOf(c.layer_));
+    tracked_[static_cast<size_t>(c.index_)].own = true;
     NoteInserted();
 }
 
 void PhysicsWorld::Detach(Collider& c) {
     if (c.object_) {
+        Unwake(c);
+        tracked_[static_cast<size_t>(c.index_)].own = false;
         world_.removeCollisionObject(c.object_.get());
         c.object_.reset();
     }
@@ -476,8 +483,38 @@ void PhysicsWorld::DisconnectJointsOf(const RigidBody& b) {
 // ---- broadphase boxes -------------------------------------------------------------------
 
 void PhysicsWorld::World::updateAabbs() {
-    for (int i = 0; i < m_collisionObjects.size(); ++i)
-        if (m_forceUpdateAllAabbs || m_collisionObjects[i]->isActive()) owner.UpdateAabb(*m_collisionObjects[i]);
+    if (!m_forceUpdateAllAabbs) {
+        owner.UpdateAwakeAabbs();
+        return;
+    }
+    for (int i = 0; i < m_collisionObjects.size(); ++i) owner.UpdateAabb(*m_collisionObjects[i]);
+}
+
+void PhysicsWorld::Wake(Collider& c) {
+    if (c.awakeIndex_ >= 0) return;
+    c.awakeIndex_ = static_cast<int32_t>(awake_.size());
+    awake_.push_back(&c);
+}
+
+void PhysicsWorld::Unwake(Collider& c) {
+    if (c.awakeIndex_ < 0) return;
+    awake_[static_cast<size_t>(c.awakeIndex_)] = nullptr;
+    c.awakeIndex_ = -1;
+}
+
+// Only this world's code wakes a collider's object (Bullet wakes none that is static or
+// kinematic), and it lists every one it wakes; bodies wake in the simulation, so all are looked at.
+void PhysicsWorld::UpdateAwakeAabbs() {
+    updating_.clear();
+    for (Collider* c : awake_)
+        if (c && c->object_ && c->object_->isActive()) updating_.push_back(c->object_.get());
+    for (RigidBody* b : bodies_)
+        if (b->body_->getBroadphaseHandle() && b->body_->isActive()) updating_.push_back(b->body_.get());
+    // In the order of Bullet's own list, so the broadphase sees the same moves in the same order.
+    std::sort(updating_.begin(), updating_.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    });
+    for (btCollisionObject* o : updating_) UpdateAabb(*o);
 }
 
 void PhysicsWorld::UpdateAabb(btCollisionObject& o) {
@@ -535,21 +572,36 @@ void PhysicsWorld::GatherNonStatic() {
             nonStatic_.push_back(objects[i]->getBroadphaseHandle());
 }
 
+namespace {
+constexpr size_t kObjectAhead = 16;
+constexpr size_t kTransformAhead = 8;
+// Asks for the cache lines holding bytes 64 to 127 of an object: its layer and its transform.
+inline void Prefetch(const SceneObject* o) {
+    __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(o) + 127);
+}
+}  // namespace
+
 void PhysicsWorld::SyncTransforms() {
     // Gathered when the first static trigger moves, and again after a rebuild replaced a proxy.
     bool gathered = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        // The walk is a chain of misses on a long track (entry, object, transform): the object a
+        // few entries ahead and the transform of a nearer one are fetched while this one is read.
+        if (i + kObjectAhead < tracked_.size()) Prefetch(tracked_[i + kObjectAhead].owner);
+        if (i + kTransformAhead < tracked_.size()) tracked_[i + kTransformAhead].owner->GetTransform().Prefetch(false);
+        Tracked& tracked = tracked_[i];
+        if (!tracked.own) continue;  // part of a body compound: moves with its body
+        const Transform& t = tracked.owner->GetTransform();
+        const int layer = tracked.owner->Layer();
+        if (t.Version() == tracked.version && layer == tracked.layer) continue;
         Collider& c = *colliders_[i];
-        if (!c.object_) continue;  // part of a body compound: moves with its body
-        const Transform& t = c.GetTransform();
-        const int layer = c.Owner().Layer();
-        if (t.Version() == c.lastVersion_ && layer == c.layer_) continue;
         if (layer != c.layer_ || ScaleChanged(t.LossyScale(), c.scale_)) {
             RebuildCollider(c);
             gathered = false;
             continue;
         }
-        c.lastVersion_ = t.Version();
+        tracked.version = t.Version();
         const btTransform pose = c.ShapePose();
         btCollisionObject& o = *c.object_;
         // Static colliders that are not triggers cannot start a trigger pair by moving; triggers
@@ -565,6 +617,7 @@ void PhysicsWorld::SyncTransforms() {
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
         o.forceActivationState(ACTIVE_TAG);
+        Wake(c);
         c.moved_ = true;
         UpdateAabb(o);
         c.lastPose_ = pose;
@@ -717,8 +770,12 @@ void PhysicsWorld::DispatchEnters() {
 // Objects that are not simulated sleep between their moves: Bullet then skips the pairs of two
 // sleeping objects, whose contacts (and so their overlap) stay as they were.
 void PhysicsWorld::RestUnsimulated() {
-    for (Collider* c : colliders_)
+    for (Collider* c : awake_) {
+        if (!c) continue;
+        c->awakeIndex_ = -1;
         if (c->object_ && c->object_->getActivationState() != ISLAND_SLEEPING) c->object_->forceActivationState(ISLAND_SLEEPING);
+    }
+    awake_.clear();
     for (RigidBody* b : bodies_) {
         btRigidBody& body = *b->body_;
         if (!b->isKinematic || body.getActivationState() == ISLAND_SLEEPING) continue;

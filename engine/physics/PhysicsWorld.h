@@ -18,6 +18,7 @@ class Collider;
 class Joint;
 class RigidBody;
 class Runtime;
+class SceneObject;
 
 // The physics world of a runtime (Bullet, single-threaded, stepped at the fixed step). Each step
 // it moves kinematic bodies, static colliders and character controllers to their transforms
@@ -121,6 +122,13 @@ private:
     void WriteBackBodies();
     void RestUnsimulated();
     void RefreshFilters();
+    // Lists a collider whose Bullet object is awake (added or moved), for RestUnsimulated and
+    // UpdateAwakeAabbs; Unwake takes it off the list.
+    void Wake(Collider& c);
+    void Unwake(Collider& c);
+    // Bullet's pass over the boxes of awake objects, made over the only objects that can be
+    // awake (the listed colliders and the bodies) instead of every object, in Bullet's order.
+    void UpdateAwakeAabbs();
     // Puts an object's box into the broadphase. A static collider that moves (a spinning blade,
     // a swinging bob) gets the box around its bounding sphere, which its turns do not change, so
     // the broadphase is not updated each step for a turn in place; the narrow phase still
@@ -146,7 +154,7 @@ private:
     };
     Solver solver_;
     // Bullet's world, with the boxes of moving static colliders taken from their bounding
-    // spheres (UpdateAabb).
+    // spheres (UpdateAabb), updated for the awake objects only (UpdateAwakeAabbs).
     struct World : btDiscreteDynamicsWorld {
         World(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
               btConstraintSolver* solver, btCollisionConfiguration* configuration)
@@ -158,6 +166,20 @@ private:
     PairFilter filter_;
 
     std::vector<Collider*> colliders_;
+    // What the step reads of every collider to find those that moved, by the collider's index in
+    // colliders_: a small entry and the object's line instead of the collider, its object and
+    // its transform, so the walk over a long track costs little when most colliders stay put.
+    struct Tracked {
+        const SceneObject* owner;
+        uint32_t version = 0;  // of the transform at the last sync
+        int layer = 0;         // of the object at the last sync
+        bool own = false;      // has its own Bullet object (not a part of a body's compound)
+    };
+    std::vector<Tracked> tracked_;
+    // Colliders whose Bullet objects were woken since the last step put them to sleep (entries of
+    // colliders that left the world are null).
+    std::vector<Collider*> awake_;
+    std::vector<btCollisionObject*> updating_;  // UpdateAwakeAabbs' objects
     std::vector<RigidBody*> bodies_;  // by hierarchy depth, parents first
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
