@@ -71,14 +71,11 @@ public:
     // Bumped whenever this transform's world pose may have changed.
     uint32_t Version() const { return version_; }
 
-    // Asks the processor for the memory a change of this transform reads and writes (with its
-    // rotation and, with `hooks`, what calling its change hook reads), so that a walk over many
-    // scattered transforms can fetch a few ahead of the one it works on.
-    void Prefetch(bool hooks = true) const {
-        if (hooks) __builtin_prefetch(this);
+    // Asks the processor for the memory a change of this transform reads and writes, so that a
+    // walk over many scattered transforms can fetch a few ahead of the one it works on.
+    void Prefetch() const {
         __builtin_prefetch(&version_);
         __builtin_prefetch(reinterpret_cast<const char*>(&children_) + sizeof(children_) - 1);
-        if (hooks) __builtin_prefetch(&localRotation_);
     }
 
 protected:

@@ -589,7 +589,7 @@ void PhysicsWorld::SyncTransforms() {
         // The walk is a chain of misses on a long track (entry, object, transform): the object a
         // few entries ahead and the transform of a nearer one are fetched while this one is read.
         if (i + kObjectAhead < tracked_.size()) Prefetch(tracked_[i + kObjectAhead].owner);
-        if (i + kTransformAhead < tracked_.size()) tracked_[i + kTransformAhead].owner->GetTransform().Prefetch(false);
+        if (i + kTransformAhead < tracked_.size()) tracked_[i + kTransformAhead].owner->GetTransform().Prefetch();
         Tracked& tracked = tracked_[i];
         if (!tracked.own) continue;  // part of a body compound: moves with its body
         const Transform& t = tracked.owner->GetTransform();

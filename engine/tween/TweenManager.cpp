@@ -195,33 +195,10 @@ bool TweenManager::ContainsTarget(const Record& r, const Object& target) const {
     return false;
 }
 
-namespace {
-// How far ahead of the tween being advanced its target is fetched, then, once the target has come,
-// its children (which the change marks).
-constexpr size_t kTargetAhead = 12;
-constexpr size_t kChildrenAhead = 6;
-}  // namespace
-
-// Streams in what each tween's target will need a few tweens ahead: on a long track the targets
-// are scattered over far more memory than the caches hold, and each would otherwise be a chain of
-// misses (the transform, its children list, each child) taken one at a time.
-void TweenManager::PrefetchAhead(size_t i, size_t count) const {
-    if (i + kTargetAhead < count)
-        if (const Record* r = Find(active_[i + kTargetAhead].index, active_[i + kTargetAhead].id))
-            if (r->property != Property::Value && r->property != Property::Timeline)
-                if (const auto* t = static_cast<const Transform*>(r->target.Get())) t->Prefetch();
-    if (i + kChildrenAhead < count)
-        if (const Record* r = Find(active_[i + kChildrenAhead].index, active_[i + kChildrenAhead].id);
-            r && r->property != Property::Value && r->property != Property::Timeline)
-            if (const auto* t = static_cast<const Transform*>(r->target.Get()))
-                for (size_t k = 0; k < t->ChildCount(); ++k) t->Child(k).Prefetch(false);
-}
-
 void TweenManager::TweenPass(float deltaTime, float unscaledDeltaTime) {
     inPass_ = true;
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
-        PrefetchAhead(i, count);
         const Entry e = active_[i];
         Record* r = Find(e.index, e.id);
         if (!r || r->sequence != 0) continue;

@@ -105,7 +105,6 @@ private:
     void Release(uint32_t index);
     void Recycle(uint32_t index);
 
-    void PrefetchAhead(size_t i, size_t count) const;
     void Advance(Record& r, uint32_t index, float deltaTime);
     void AdvanceTween(Record& r, uint32_t index, float deltaTime);
     void AdvanceSequence(uint32_t index, uint32_t id, float deltaTime);
