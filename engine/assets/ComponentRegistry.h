@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/assets/FieldTraits.h"
-#include "engine/assets/ForEachMacro.h"
 #include "engine/core/Component.h"
+#include "engine/core/ForEachMacro.h"
 
 namespace engine {
 
