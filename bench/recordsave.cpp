@@ -143,5 +143,3 @@ void BM_FramesWhileSaving(benchmark::State& state) {
 BENCHMARK(BM_FramesWhileSaving)->Unit(benchmark::kMillisecond)->Iterations(kLevels);
 
 }  // namespace
-
-BENCHMARK_MAIN();

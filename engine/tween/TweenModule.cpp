@@ -1,0 +1,14 @@
+#include "engine/tween/TweenModule.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/MoveOnEnable.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+
+void RegisterTweenModule(ComponentRegistry& registry) {
+    registry.Register<MoveOnEnable>("MoveOnEnable");
+}
+
+}  // namespace engine
