@@ -33,6 +33,7 @@ class Runtime;
 // synthesises from touches (SDL: events whose `which` is SDL_TOUCH_MOUSEID).
 class InputSystem final : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 900;  // see EngineSystem
     static constexpr int kMaxTouches = 10;
 
     explicit InputSystem(Runtime& runtime);
