@@ -1,20 +1,13 @@
 #include "engine/physics/PhysicsModule.h"
 
+#include <utility>
+
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ContentError.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
-#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CapsuleMath.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -22,8 +15,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerEvent.h"
-
-#include <utility>
 
 namespace engine {
 

@@ -1,9 +1,7 @@
 #include "engine/tween/TweenModule.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Transform.h"
 #include "engine/tween/MoveOnEnable.h"
-#include "engine/tween/Tweens.h"
 
 namespace engine {
 

@@ -1,20 +1,13 @@
 #include "engine/ui/UiModule.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 
