@@ -33,6 +33,7 @@ class SceneObject;
 // looks less far ahead, aims loosely (its aim wanders, its drags overshoot) and taps slower.
 class Bot final : public engine::EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1000;  // see EngineSystem
     enum class Skill { Good, Poor };
     struct Settings {
         Skill skill = Skill::Good;

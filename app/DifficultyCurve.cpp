@@ -43,6 +43,7 @@ constexpr float kSpotLength = 4.0f;  // units of track that count as one spot fo
 // where the runner died, and stops the game once the last level is won or the seed gives up.
 class CurveRecorder final : public engine::EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1150;  // see EngineSystem
     explicit CurveRecorder(engine::Runtime& runtime) : runtime_(runtime) {}
     ~CurveRecorder() override { Disconnect(); }
 

@@ -17,6 +17,7 @@ class Runtime;
 // replay print the same lines, whoever played it.
 class LevelReport final : public engine::EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1100;  // see EngineSystem
     explicit LevelReport(engine::Runtime& runtime);
     ~LevelReport() override;
 

@@ -19,7 +19,9 @@
 #include "RunRecording.h"
 #include "TemporaryFolder.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentFingerprint.h"
+#include "engine/assets/ProgramModules.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -81,6 +83,7 @@ Provider* FindLevelsProvider(const engine::Scene& scene) {
 
 int main(int argc, char** argv) {
     engine::StartPlatform();
+    RegisterProgramModules(engine::ComponentRegistry::Instance());
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
     engine::Log::SetMinimumLevel(options.logLevel);

@@ -68,5 +68,3 @@ void BM_MixOneSecondOfMusicAndEightEffects(benchmark::State& state) {
 BENCHMARK(BM_MixOneSecondOfMusicAndEightEffects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -116,5 +116,3 @@ void BM_BotPlan(benchmark::State& state) {
 BENCHMARK(BM_BotPlan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -35,5 +35,3 @@ void BM_CheckFlatScene(benchmark::State& state) {
 BENCHMARK(BM_CheckFlatScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -73,5 +73,3 @@ void BM_Load1000ObjectSceneFromFile(benchmark::State& state) {
 BENCHMARK(BM_Load1000ObjectSceneFromFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

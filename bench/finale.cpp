@@ -134,5 +134,3 @@ void BM_FinaleHeaviestSecond(benchmark::State& state) {
 BENCHMARK(BM_FinaleHeaviestSecond)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

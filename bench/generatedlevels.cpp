@@ -44,5 +44,3 @@ void BM_GeneratedLevelChange(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratedLevelChange)->Unit(benchmark::kMillisecond);
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -86,5 +86,3 @@ void BM_InterfaceFrame(benchmark::State& state) {
 BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -64,5 +64,3 @@ void BM_LegacyRunFrame(benchmark::State& state) {
 BENCHMARK(BM_LegacyRunFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

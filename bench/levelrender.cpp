@@ -87,5 +87,3 @@ void BM_Level3RenderNullBackend(benchmark::State& state) {
 BENCHMARK(BM_Level3RenderNullBackend)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -57,5 +57,3 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -53,5 +53,3 @@ void BM_Simulate20SystemsOf200Particles(benchmark::State& state) {
 BENCHMARK(BM_Simulate20SystemsOf200Particles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -157,5 +157,3 @@ BENCHMARK(BM_ControllerMove)
     ->MinTime(1.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

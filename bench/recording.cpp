@@ -51,5 +51,3 @@ void BM_FingerprintShippedContent(benchmark::State& state) {
 BENCHMARK(BM_FingerprintShippedContent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -208,5 +208,3 @@ BENCHMARK(BM_DrawnFramesWhileSaving)->Unit(benchmark::kMillisecond)->Iterations(
 
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -113,5 +113,3 @@ void BM_DemoFrame450x800(benchmark::State& state) {
 BENCHMARK(BM_DemoFrame450x800)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

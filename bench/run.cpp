@@ -108,5 +108,3 @@ void BM_RunnerStep(benchmark::State& state) {
 BENCHMARK(BM_RunnerStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -83,5 +83,3 @@ BENCHMARK(BM_TrackFrame)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

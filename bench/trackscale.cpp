@@ -97,5 +97,3 @@ void BM_ScaleLoad(benchmark::State& state) {
 BENCHMARK(BM_ScaleLoad)->ArgName("n")->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -103,5 +103,3 @@ void BM_RoutineHelpersCycling(benchmark::State& state) {
 BENCHMARK(BM_RoutineHelpersCycling)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

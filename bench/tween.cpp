@@ -83,5 +83,3 @@ void BM_StartAndCompleteCycles(benchmark::State& state) {
 BENCHMARK(BM_StartAndCompleteCycles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -167,5 +167,3 @@ void BM_WorldCanvasBars(benchmark::State& state) {
 BENCHMARK(BM_WorldCanvasBars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -6,8 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 
-ENGINE_REGISTER_COMPONENT(CameraConstantWidth);
-
 void CameraConstantWidth::OnValidate() {
     if (!(defaultResolution.x > 0 && defaultResolution.y > 0))
         throw engine::InvalidFieldError("CameraConstantWidth.defaultResolution", "width and height must be positive");

@@ -1,7 +1,5 @@
 #include "camera/CameraController.h"
 
-ENGINE_REGISTER_COMPONENT(CameraController);
-
 void CameraController::SetCameraTarget(engine::Transform* target) {
     if (cameraFollow) cameraFollow->SetTarget(target);
 }

@@ -7,8 +7,6 @@
 #include "engine/math/Mathf.h"
 #include "game/GameC.h"
 
-ENGINE_REGISTER_COMPONENT(CameraFollow);
-
 void CameraFollow::OnValidate() {
     if (!parentObject) throw engine::InvalidFieldError("CameraFollow.parentObject", "the rig parent is not set");
     if (useSceneSettings && !target)

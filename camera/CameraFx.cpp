@@ -2,8 +2,6 @@
 
 #include "game/GameC.h"
 
-ENGINE_REGISTER_COMPONENT(CameraFx);
-
 void CameraFx::Start() {
     // Kept for the whole run: the camera lives as long as the game hub.
     if (GameC* game = GameC::Instance()) game->OnLevelStartLoading.Subscribe(this, &CameraFx::StopFx);

@@ -4,8 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 
-ENGINE_REGISTER_COMPONENT(CameraShake);
-
 void CameraShake::Awake() {
     if (!camTransform) camTransform = &GetTransform();
 }

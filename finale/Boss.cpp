@@ -14,8 +14,6 @@
 #include "game/WinCoins.h"
 #include "player/RagdollHandler.h"
 
-ENGINE_REGISTER_COMPONENT(Boss);
-
 namespace {
 constexpr float kCameraHandOverSeconds = 0.05f;
 }

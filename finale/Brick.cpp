@@ -6,8 +6,6 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidBody.h"
 
-ENGINE_REGISTER_COMPONENT(Brick);
-
 namespace {
 constexpr float kKnockImpulse = 20;  // along world +z
 }

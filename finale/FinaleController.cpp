@@ -6,8 +6,6 @@
 #include "engine/input/Input.h"
 #include "game/GameC.h"
 
-ENGINE_REGISTER_COMPONENT(FinaleController);
-
 void FinaleController::Start() {
     if (GameC* game = GameC::Instance()) game->OnLevelLoaded.Subscribe(this, &FinaleController::OnLevelLoaded);
 }

@@ -9,8 +9,6 @@
 #include "engine/core/Transform.h"
 #include "finale/FinishSegment.h"
 
-ENGINE_REGISTER_COMPONENT(FinishMain);
-
 // The loader reports a failure here with the file and the object.
 void FinishMain::OnValidate() {
     // Equal ends would put every segment at an infinite distance along the track.

@@ -8,8 +8,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 
-ENGINE_REGISTER_COMPONENT(FinishSegment);
-
 void FinishSegment::Awake() { meshRenderer = Owner().GetComponent<engine::MeshRenderer>(); }
 
 void FinishSegment::OnValidate() {

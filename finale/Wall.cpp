@@ -11,8 +11,6 @@
 #include "finale/FinaleController.h"
 #include "game/GameC.h"
 
-ENGINE_REGISTER_COMPONENT(Wall);
-
 namespace {
 constexpr float kLabelShrinkSeconds = 0.5f;
 constexpr float kExplosionImpulse = 10;

@@ -7,8 +7,6 @@
 #include "engine/core/SceneManager.h"
 #include "game/LevelGenerator.h"
 
-ENGINE_REGISTER_COMPONENT(EndlessLevelsProvider);
-
 int EndlessLevelsProvider::LevelsCount() const { return std::numeric_limits<int>::max(); }
 
 void EndlessLevelsProvider::LoadLevel(int number) {

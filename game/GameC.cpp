@@ -13,8 +13,6 @@
 #include "game/SLS.h"
 #include "game/routines/CoroutineTemplate.h"
 
-ENGINE_REGISTER_COMPONENT(GameC);
-
 namespace {
 // Each notification is logged so a run can be followed from the outside.
 void LogNotice(const char* name, const std::string& argument, const engine::Object* context) {

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/math/Random.h"
-#include "engine/storage/Fnv1a.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "game/GameC.h"
 
-ENGINE_REGISTER_COMPONENT(LevelsController);
-
 bool LevelsController::FindProvider() {
     levelProvider = Owner().GetComponent<ILevelProvider>();
     providerComponent = dynamic_cast<engine::Component*>(levelProvider);

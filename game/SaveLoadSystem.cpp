@@ -11,8 +11,6 @@
 #include "engine/platform/ProgramEnd.h"
 #include "engine/storage/PreferenceStore.h"
 
-ENGINE_REGISTER_COMPONENT(SaveLoadSystem);
-
 void SaveLoadSystem::Awake() {
     MonoSingleton::Awake();
     Load();

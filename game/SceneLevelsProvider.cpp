@@ -6,8 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
-ENGINE_REGISTER_COMPONENT(SceneLevelsProvider);
-
 int SceneLevelsProvider::LevelsCount() const { return engine::SceneManager::Get().SceneCountInBuildSettings() - 1; }
 
 void SceneLevelsProvider::LoadLevel(int number) {

@@ -6,8 +6,6 @@
 #include "game/GameC.h"
 #include "game/SLS.h"
 
-ENGINE_REGISTER_COMPONENT(WinCoins);
-
 namespace {
 constexpr long long kMost = std::numeric_limits<int>::max();
 }  // namespace

@@ -5,8 +5,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshRenderer.h"
 
-ENGINE_REGISTER_COMPONENT(GameManager);
-
 void GameManager::Awake() {
     if (!instance) instance = this;
 }

@@ -3,8 +3,6 @@
 #include "engine/physics/Collider.h"
 #include "legacy/UiHandler.h"
 
-ENGINE_REGISTER_COMPONENT(LegacyCoin);
-
 void LegacyCoin::OnTriggerEnter(engine::Collider& other) {
     if (taken || !other.Owner().CompareTag("Player")) return;
     taken = true;

@@ -7,8 +7,6 @@
 #include "engine/math/Mathf.h"
 #include "legacy/UiHandler.h"
 
-ENGINE_REGISTER_COMPONENT(LegacyScore);
-
 void LegacyScore::Start() { UiHandler::CoinsSetValue(std::to_string(coins)); }
 
 void LegacyScore::AddCoins(int count) {

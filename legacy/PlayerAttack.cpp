@@ -4,8 +4,6 @@
 #include "engine/core/Time.h"
 #include "finale/Boss.h"
 
-ENGINE_REGISTER_COMPONENT(PlayerAttack);
-
 void PlayerAttack::Start() {
     if (punchFx) punchFx->Stop();
 }

@@ -14,8 +14,6 @@
 #include "legacy/UiHandler.h"
 #include "player/RagdollHandler.h"
 
-ENGINE_REGISTER_COMPONENT(PlayerMovementOld);
-
 void PlayerMovementOld::Awake() {
     if (!instance) instance = this;
 }

@@ -2,8 +2,6 @@
 
 #include "engine/core/Transform.h"
 
-ENGINE_REGISTER_COMPONENT(Spliter);
-
 void Spliter::Update() {
     engine::Transform& self = GetTransform();
     // In order, so the children keep their order among the top-level objects.

@@ -16,8 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-ENGINE_REGISTER_COMPONENT(UiHandler);
-
 namespace {
 constexpr float kStartPanelSeconds = 3.0f;
 constexpr float kFeedbackFlightSeconds = 0.5f;

@@ -4,8 +4,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
-ENGINE_REGISTER_COMPONENT(BodyParts);
-
 void BodyParts::Start() { rb.Reset(GetComponent<engine::RigidBody>()); }
 
 void BodyParts::FixedUpdate() {

@@ -3,8 +3,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 
-ENGINE_REGISTER_COMPONENT(ControllerOffOnRagdoll);
-
 void ControllerOffOnRagdoll::Awake() {
     body.Reset(GetComponent<engine::RigidBody>());
     controller.Reset(GetComponent<engine::CharacterController>());

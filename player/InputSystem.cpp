@@ -5,8 +5,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
 
-ENGINE_REGISTER_COMPONENT(InputSystem);
-
 void InputSystem::Awake() {
     MonoSingleton::Awake();
     mainCamera = engine::Camera::Main();

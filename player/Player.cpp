@@ -18,8 +18,6 @@
 #include "player/PlayerMovement.h"
 #include "player/RagdollHandler.h"
 
-ENGINE_REGISTER_COMPONENT(Player);
-
 void engine::FieldTraits<Player::PowerProgress>::Read(const Json& j, Player::PowerProgress& v, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected a bar {\"Power\": \"Fire\", \"ProgressBarFill\": id}");
     Player::PowerProgress bar;

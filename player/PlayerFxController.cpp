@@ -9,8 +9,6 @@
 #include "track/PoolManager.h"
 #include "track/PoolObject.h"
 
-ENGINE_REGISTER_COMPONENT(PlayerFxController);
-
 void PlayerFxController::OnValidate() {
     if (!waterPortal) throw engine::InvalidFieldError("PlayerFxController.waterPortal", "is not set");
     if (!firePortal) throw engine::InvalidFieldError("PlayerFxController.firePortal", "is not set");

@@ -5,8 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
-ENGINE_REGISTER_COMPONENT(PlayerInput);
-
 namespace {
 bool IsDown(engine::TouchPhase phase) {
     return phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled;

@@ -10,8 +10,6 @@
 #include "game/GameC.h"
 #include "player/PlayerInput.h"
 
-ENGINE_REGISTER_COMPONENT(PlayerMovement);
-
 void PlayerMovement::Awake() { input = Owner().GetComponent<PlayerInput>(); }
 
 void PlayerMovement::OnValidate() {

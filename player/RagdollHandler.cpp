@@ -6,8 +6,6 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/RigidBody.h"
 
-ENGINE_REGISTER_COMPONENT(RagdollHandler);
-
 namespace {
 constexpr float kAsleepSpeed = 0.5f;  // units per second
 }  // namespace

@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
-ENGINE_REGISTER_COMPONENT(VfxHandler);
-
 void VfxHandler::Start() {
     windFx.Reset(Owner().GetComponentInChildren<engine::ParticleSystem>());
     if (!windFx) {

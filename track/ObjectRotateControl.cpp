@@ -2,8 +2,6 @@
 
 #include "engine/tween/Tweens.h"
 
-ENGINE_REGISTER_COMPONENT(ObjectRotateControl);
-
 void ObjectRotateControl::Awake() { SimpleRotateObject(); }
 
 // One tween, looped by restarting: each loop turns from where the first started (the blend

@@ -7,8 +7,6 @@ using engine::Ease;
 using engine::LoopType;
 using engine::RotateMode;
 
-ENGINE_REGISTER_COMPONENT(Obstacle1);
-
 void Obstacle1::OnValidate() {
     RequireSet(rotationTransform, "Obstacle1.rotationTransform");
     if (movable) RequireSet(endPoint, "Obstacle1.endPoint");

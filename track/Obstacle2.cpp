@@ -3,8 +3,6 @@
 #include "engine/tween/Tweens.h"
 #include "track/ObstacleSetup.h"
 
-ENGINE_REGISTER_COMPONENT(Obstacle2);
-
 void Obstacle2::OnValidate() {
     if (movable) RequireSet(rotationTransform, "Obstacle2.rotationTransform");
 }

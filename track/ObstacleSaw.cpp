@@ -6,8 +6,6 @@
 using engine::Ease;
 using engine::LoopType;
 
-ENGINE_REGISTER_COMPONENT(ObstacleSaw);
-
 void ObstacleSaw::OnValidate() {
     RequireSet(rotateTransform, "ObstacleSaw.rotateTransform");
     if (!movable) return;

@@ -1,3 +1,1 @@
 #include "track/Obstacles.h"
-
-ENGINE_REGISTER_COMPONENT(Obstacles);

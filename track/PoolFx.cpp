@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
-ENGINE_REGISTER_COMPONENT(PoolFx);
-
 void PoolFx::Awake() {
     FindParticle();
     if (!particle) engine::Log::Error("PoolFx on '" + Owner().Name() + "': no particle system to play", this);

@@ -4,8 +4,6 @@
 #include "engine/core/SceneObject.h"
 #include "track/PoolManager.h"
 
-ENGINE_REGISTER_COMPONENT(PoolGenerator);
-
 void engine::FieldTraits<PoolGenerator::PoolData>::Read(const Json& j, PoolGenerator::PoolData& v,
                                                         LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected a pool entry {\"name\": ..., \"template\": ..., \"count\": n}");

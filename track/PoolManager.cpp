@@ -4,8 +4,6 @@
 
 #include "engine/core/Scene.h"
 
-ENGINE_REGISTER_COMPONENT(PoolManager);
-
 PoolManager::ObjectInstance::ObjectInstance(engine::SceneObject& copy)
     : sceneObject(&copy), transform(&copy.GetTransform()) {
     copy.SetActive(false);

@@ -2,8 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 
-ENGINE_REGISTER_COMPONENT(PoolObject);
-
 void PoolObject::OnObjectReuse() { destroyActivated = false; }
 
 void PoolObject::Destroy() {

@@ -6,8 +6,6 @@
 #include "engine/tween/Tweens.h"
 #include "track/ObjectTags.h"
 
-ENGINE_REGISTER_COMPONENT(Portal);
-
 namespace {
 constexpr float kShrinkSeconds = 0.2f;
 }

@@ -28,6 +28,4 @@ void BaseEndScreenUI::Hide() {
     if (engine::Button* button = ScreenButton()) button->SetInteractable(false);
 }
 
-ENGINE_REGISTER_COMPONENT(BaseEndScreenUI);
-
 }  // namespace Morvel::UI

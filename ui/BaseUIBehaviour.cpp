@@ -21,6 +21,4 @@ void BaseUIBehaviour::Show() { content->SetActive(true); }
 
 void BaseUIBehaviour::Hide() { content->SetActive(false); }
 
-ENGINE_REGISTER_COMPONENT(BaseUIBehaviour);
-
 }  // namespace Morvel::UI

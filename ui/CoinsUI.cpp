@@ -22,6 +22,4 @@ void CoinsUI::SetCoinsText(int coinsCount) {
     coinsText->SetText(std::string(digits, end));
 }
 
-ENGINE_REGISTER_COMPONENT(CoinsUI);
-
 }  // namespace Morvel::UI

@@ -12,6 +12,7 @@ namespace Morvel::UI {
 // (element-run --qa) before the main scene loaded.
 class DebugOverlays : public engine::EngineSystem {
 public:
+    static constexpr int kFrameOrder = 400;  // see EngineSystem
     explicit DebugOverlays(engine::Runtime&) {}
 
     bool shown = false;

@@ -28,6 +28,4 @@ engine::Routine FPSCounter::Count() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(FPSCounter);
-
 }  // namespace Morvel::UI

@@ -25,6 +25,4 @@ void FeedbackOnPlay::OnDisable() {
 
 void FeedbackOnPlay::OnPlay() { cue.Play(); }
 
-ENGINE_REGISTER_COMPONENT(FeedbackOnPlay);
-
 }  // namespace Morvel::UI

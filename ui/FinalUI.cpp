@@ -44,6 +44,4 @@ void FinalUI::OnLevelStartLoading(int) { Hide(); }
 
 void FinalUI::SetBarFill(float value) { tapProgress->SetFillAmount(value); }
 
-ENGINE_REGISTER_COMPONENT(FinalUI);
-
 }  // namespace Morvel::UI

@@ -13,6 +13,4 @@ void Footsteps::OnValidate() {
 
 void Footsteps::Footstep() { engine::Audio::Get().Play(sound, volume); }
 
-ENGINE_REGISTER_COMPONENT(Footsteps);
-
 }  // namespace Morvel::UI

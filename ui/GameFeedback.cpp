@@ -70,6 +70,4 @@ void GameFeedback::EndSlowMotion() {
     if (engine::Time::TimeScale() == deathTimeScale) engine::Time::SetTimeScale(timeScaleBefore);
 }
 
-ENGINE_REGISTER_COMPONENT(GameFeedback);
-
 }  // namespace Morvel::UI

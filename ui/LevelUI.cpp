@@ -55,6 +55,4 @@ void LevelUI::OnValidate() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(LevelUI);
-
 }  // namespace Morvel::UI

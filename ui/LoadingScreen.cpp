@@ -19,6 +19,4 @@ void LoadingScreen::Update() {
     loadingTMP->SetText(label_);
 }
 
-ENGINE_REGISTER_COMPONENT(LoadingScreen);
-
 }  // namespace Morvel::UI

@@ -45,6 +45,4 @@ void LoseUI::OnRestartButtonClicked() {
     if (GameC* game = GameC::Instance()) game->RestartLevel();
 }
 
-ENGINE_REGISTER_COMPONENT(LoseUI);
-
 }  // namespace Morvel::UI

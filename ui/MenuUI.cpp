@@ -2,8 +2,6 @@
 
 #include "game/GameC.h"
 
-ENGINE_REGISTER_COMPONENT(MenuUI);
-
 void MenuUI::Start() {
     game = GameC::Instance();
     if (game) game->OnInitComplite.Subscribe(this, &MenuUI::Init);

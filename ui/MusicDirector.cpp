@@ -73,6 +73,4 @@ void MusicDirector::OnLevelEnd(bool playerWin) {
     engine::Audio::Get().Music().Sting(*track, Section(playerWin ? winStinger : loseStinger));
 }
 
-ENGINE_REGISTER_COMPONENT(MusicDirector);
-
 }  // namespace Morvel::UI

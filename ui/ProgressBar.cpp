@@ -38,6 +38,4 @@ void ProgressBar::OnValidate() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(ProgressBar);
-
 }  // namespace Morvel::UI

@@ -6,8 +6,6 @@
 #include "game/SLS.h"
 #include "ui/DebugOverlays.h"
 
-ENGINE_REGISTER_COMPONENT(QAConsole);
-
 void QAConsole::Start() {
     if (!Morvel::UI::DebugOverlays::Shown()) {
         Owner().SetActive(false);

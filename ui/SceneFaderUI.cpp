@@ -37,6 +37,4 @@ void SceneFaderUI::OnLevelLoaded(int) {
 
 bool SceneFaderUI::Covering() const { return fadeImage && fadeImage->GetColor().a > 0.0f; }
 
-ENGINE_REGISTER_COMPONENT(SceneFaderUI);
-
 }  // namespace Morvel::UI

@@ -117,6 +117,4 @@ engine::Routine SettingsUI::OpenClose(bool open) {
     if (!open) vibrationButton->Owner().SetActive(false);
 }
 
-ENGINE_REGISTER_COMPONENT(SettingsUI);
-
 }  // namespace Morvel::UI

@@ -18,8 +18,6 @@ void StageProgress::EndStage(int stage) {
     if (static_cast<size_t>(stage) < stages.size()) stages[static_cast<size_t>(stage)].InProgress();
 }
 
-ENGINE_REGISTER_COMPONENT(StageProgress);
-
 }  // namespace Morvel::UI
 
 namespace engine {

@@ -7,6 +7,4 @@ void StarsUI::SetCount(int count) {
         stars[i]->SetSprite(static_cast<long long>(i) < count ? starIcon : starBackgroundIcon);
 }
 
-ENGINE_REGISTER_COMPONENT(StarsUI);
-
 }  // namespace Morvel::UI

@@ -7,8 +7,6 @@
 
 namespace Morvel::UI {
 
-ENGINE_REGISTER_COMPONENT(TutorialController);
-
 // The controller drives the first two items; a shorter list cannot be played. The scene loader
 // turns the exception into a load error naming the file and the object.
 void TutorialController::OnValidate() {

@@ -5,8 +5,6 @@
 
 namespace Morvel::UI {
 
-ENGINE_REGISTER_COMPONENT(Tutorial_DragToMove);
-
 void Tutorial_DragToMove::Play() {
     // Played again while showing (a level loaded meanwhile): the figure restarts from its centre.
     if (Owner().ActiveSelf()) EndLap();

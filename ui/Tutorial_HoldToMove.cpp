@@ -4,8 +4,6 @@
 
 namespace Morvel::UI {
 
-ENGINE_REGISTER_COMPONENT(Tutorial_HoldToMove);
-
 void Tutorial_HoldToMove::Play() {
     TutorialItem::Play();
     const float period = 2.0f * moveTime + 2.0f * pressTime + interval;

@@ -5,8 +5,6 @@
 
 namespace Morvel::UI {
 
-ENGINE_REGISTER_COMPONENT(Tutorial_Swipe);
-
 namespace {
 void Place(const engine::Ref<engine::Image>& hand, engine::Vector2 pivot, float alpha) {
     engine::Image* image = hand.Get();

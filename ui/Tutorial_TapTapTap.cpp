@@ -4,8 +4,6 @@
 
 namespace Morvel::UI {
 
-ENGINE_REGISTER_COMPONENT(Tutorial_TapTapTap);
-
 void Tutorial_TapTapTap::Play() {
     TutorialItem::Play();
     CoroutineTemplate::RepeatCoroutine(this, 2.0f * moveTime + interval, [this](int) { PressHand(hand.Get(), moveTime); });

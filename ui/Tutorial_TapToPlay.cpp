@@ -4,8 +4,6 @@
 
 namespace Morvel::UI {
 
-ENGINE_REGISTER_COMPONENT(Tutorial_TapToPlay);
-
 void Tutorial_TapToPlay::Play() {
     TutorialItem::Play();
     if (engine::Image* image = circle.Get()) image->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));

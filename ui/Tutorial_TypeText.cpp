@@ -5,8 +5,6 @@
 
 namespace Morvel::UI {
 
-ENGINE_REGISTER_COMPONENT(Tutorial_TypeText);
-
 void Tutorial_TypeText::Play() {
     TutorialItem::Play();
     engine::Text* label = text.Get();

@@ -121,6 +121,4 @@ void WinUI::OnContinueButtonClicked() {
     if (GameC* game = GameC::Instance()) game->NextLevel();
 }
 
-ENGINE_REGISTER_COMPONENT(WinUI);
-
 }  // namespace Morvel::UI

@@ -17,6 +17,7 @@ using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 // Controllers and clips read from the content folder, each file once per runtime.
 class AnimationLibrary : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1700;  // see EngineSystem
     explicit AnimationLibrary(Runtime& runtime) : runtime_(runtime) {}
 
     // `path` is relative to the content root ("animations/boss.json"). Throws ContentError.

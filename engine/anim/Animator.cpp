@@ -258,6 +258,4 @@ void Animator::ApplyPose() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(Animator);
-
 }  // namespace engine

@@ -15,6 +15,7 @@ class Runtime;
 // are called once every animator has advanced, in the order they were passed.
 class AnimatorSystem : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1900;  // see EngineSystem
     explicit AnimatorSystem(Runtime&) {}
 
     void Add(Animator& animator);

@@ -216,6 +216,4 @@ void ParticleSystem::SimulateParticles(float dt) {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(ParticleSystem);
-
 }  // namespace engine

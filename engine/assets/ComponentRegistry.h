@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/assets/FieldTraits.h"
-#include "engine/assets/ForEachMacro.h"
 #include "engine/core/Component.h"
+#include "engine/core/ForEachMacro.h"
 
 namespace engine {
 
@@ -103,7 +103,9 @@ struct ComponentType {
     Component* FirstOn(const SceneObject& object) const;
 };
 
-// Type name -> factory and fields, for every component that content files can name.
+// Type name -> factory and fields, for every component that content files can name. Each module
+// registers its types in one function of its own (Register...Module, in the <Name>Module.h of its
+// folder); a program calls those of the modules it links once, before its first runtime.
 class ComponentRegistry {
 public:
     static ComponentRegistry& Instance();
@@ -165,9 +167,9 @@ public:                                                        \
 //   ENGINE_METHODS(PlayerAttack, OnePunch, FadeOut, ResetTime)
 #define ENGINE_METHODS(Type, ...) ENGINE_DESCRIBE_MEMBERS(DescribeMethods, , Type, __VA_ARGS__)
 
-// In the component's source file: makes the type known to content files by its name.
+// For a program's own component types (a test's fixtures), in a source file of the program
+// itself: makes the type known to content files by its name when the program starts. A module's
+// types are registered by its Register...Module function instead, since a static library leaves
+// out a source file nothing calls into.
 #define ENGINE_REGISTER_COMPONENT(Type) \
     [[maybe_unused]] static const bool engineRegistered_##Type = ::engine::ComponentRegistry::Instance().Register<Type>(#Type)
-// For types in a namespace: the content name is given explicitly.
-#define ENGINE_REGISTER_COMPONENT_AS(Type, Name, Tag) \
-    [[maybe_unused]] static const bool engineRegistered_##Tag = ::engine::ComponentRegistry::Instance().Register<Type>(Name)

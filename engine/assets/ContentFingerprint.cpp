@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/assets/ContentError.h"
-#include "engine/storage/Fnv1a.h"
+#include "engine/core/Fnv1a.h"
 
 namespace engine {
 

@@ -28,11 +28,4 @@ void ContentSceneSource::Build(Scene& scene, const std::string& path, const std:
     SceneLoader::Build(scene, document, path, runtime_.GetSystem<PrefabLibrary>());
 }
 
-namespace {
-const bool kGivenToEveryRuntime = (Runtime::AddModuleSetup([](Runtime& runtime) {
-                                       runtime.Scenes().SetSource(std::make_unique<ContentSceneSource>(runtime));
-                                   }),
-                                   true);
-}  // namespace
-
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include "engine/assets/LoadContext.h"
 #include "engine/assets/JsonExcerpt.h"
 #include "engine/assets/JsonNumber.h"
-#include "engine/assets/TweenNames.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -28,12 +28,6 @@
 namespace engine {
 
 using Json = nlohmann::json;
-
-// Names of an enum's values for content files: specialise with
-//   template <> struct EnumNames<PowerType> { static constexpr std::array names{"Fire", "Water"}; };
-// Values are then written by name (numbers are accepted too).
-template <class E>
-struct EnumNames;
 
 // How a field type is read from content and fixed up when copied. Specialise for new types.
 template <class T, class = void>

@@ -16,6 +16,7 @@ class SceneObject;
 // Instantiate copies; content references to {"prefab": path} point at the template.
 class PrefabLibrary : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 500;  // see EngineSystem
     explicit PrefabLibrary(Runtime& runtime);
     ~PrefabLibrary() override;
 

@@ -25,6 +25,7 @@ class Runtime;
 // the dip of the music. Output goes to a null device until the platform sets a real one.
 class Audio : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 200;  // see EngineSystem
     // Throws ContentError for a bad effects file, sound file or music file.
     explicit Audio(Runtime& runtime);
 

@@ -77,6 +77,7 @@ Runtime::~Runtime() {
     FlushDestroys();
     scenes_.reset();
     // Systems go last, newest first, after every component that used them.
+    frame_.clear();
     while (!systems_.empty()) systems_.pop_back();
     if (current == this) current = nullptr;
 }
@@ -93,9 +94,31 @@ size_t Runtime::PendingStartCount() const {
         std::count_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c != nullptr; }));
 }
 
+// After the systems of a lower or equal order. A system created while a step runs takes its turn
+// in that step when its place is still ahead; the system running keeps its own turn.
+void Runtime::AddToFrame(EngineSystem& system, const std::type_info& type, int order) {
+    const auto at = std::upper_bound(frame_.begin(), frame_.end(), order,
+                                     [](int value, const FrameEntry& e) { return value < e.order; });
+    const size_t index = static_cast<size_t>(at - frame_.begin());
+    frame_.insert(at, {order, &type, &system});
+    if (runningSystem_ != kNoSystemRunning && index <= runningSystem_) ++runningSystem_;
+}
+
+template <class Fn>
+void Runtime::RunSystems(Fn hook) {
+    for (runningSystem_ = 0; runningSystem_ < frame_.size(); ++runningSystem_) hook(*frame_[runningSystem_].system);
+    runningSystem_ = kNoSystemRunning;
+}
+
+std::vector<const std::type_info*> Runtime::SystemsInFrameOrder() const {
+    std::vector<const std::type_info*> types;
+    for (const FrameEntry& e : frame_) types.push_back(e.type);
+    return types;
+}
+
 void Runtime::Frame(float unscaledDeltaTime) {
     clock_.BeginFrame(unscaledDeltaTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
+    RunSystems([](EngineSystem& s) { s.BeginFrame(); });
 
     scenes_->ApplyCompleted();
     RunStarts();
@@ -103,17 +126,16 @@ void Runtime::Frame(float unscaledDeltaTime) {
     while (clock_.TakeFixedStep()) {
         clock_.inFixedStep = true;
         RunPass(1, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(clock_.fixedDeltaTime);
+        RunSystems([this](EngineSystem& s) { s.PhysicsStep(clock_.fixedDeltaTime); });
         clock_.inFixedStep = false;
     }
 
     RunPass(0, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     routines_.ResumeReady(clock_.frameCount, clock_.time, clock_.unscaledTime);
-    for (size_t i = 0; i < systems_.size(); ++i)
-        systems_[i].system->TweenPass(clock_.deltaTime, clock_.unscaledDeltaTime);
+    RunSystems([this](EngineSystem& s) { s.TweenPass(clock_.deltaTime, clock_.unscaledDeltaTime); });
     RunPass(2, [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterLateUpdate();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
+    RunSystems([](EngineSystem& s) { s.AfterLateUpdate(); });
+    RunSystems([](EngineSystem& s) { s.Render(); });
 
     // Delayed destroys whose time has come join this frame's deferred destroys.
     if (!delayedDestroys_.empty()) {
@@ -128,7 +150,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
         }
     }
     FlushDestroys();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+    RunSystems([](EngineSystem& s) { s.EndFrame(); });
 }
 
 void Runtime::RunStarts() {

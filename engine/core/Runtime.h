@@ -58,10 +58,13 @@ public:
     // The system of type T, created (with this runtime) on first use.
     template <class T>
     T& GetSystem() {
+        static_assert(requires { static_cast<int>(T::kFrameOrder); },
+                      "an engine system declares its place in the frame: static constexpr int kFrameOrder");
         if (T* found = FindSystem<T>()) return *found;
         auto system = std::make_unique<T>(*this);
         T* raw = system.get();
         systems_.push_back({&typeid(T), std::move(system)});
+        AddToFrame(*raw, typeid(T), T::kFrameOrder);
         return *raw;
     }
     template <class T>
@@ -70,6 +73,9 @@ public:
             if (*s.type == typeid(T)) return static_cast<T*>(s.system.get());
         return nullptr;
     }
+
+    // The systems' types in the order each frame step runs them (see EngineSystem).
+    std::vector<const std::type_info*> SystemsInFrameOrder() const;
 
     size_t PassCount(int hookBit) const;
     size_t PendingStartCount() const;
@@ -83,6 +89,9 @@ private:
     friend void Destroy(Object*, float);
 
     void RunModuleSetups();
+    void AddToFrame(EngineSystem& system, const std::type_info& type, int order);
+    template <class Fn>
+    void RunSystems(Fn hook);
     void RunStarts();
     template <class Fn>
     void RunPass(int pass, Fn hook);
@@ -118,7 +127,16 @@ private:
     TimeState clock_;
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<SystemEntry> systems_;
+    struct FrameEntry {
+        int order;
+        const std::type_info* type;
+        EngineSystem* system;
+    };
+    static constexpr size_t kNoSystemRunning = static_cast<size_t>(-1);
+
+    std::vector<SystemEntry> systems_;  // in the order created; destroyed newest first
+    std::vector<FrameEntry> frame_;     // the same systems by ascending order
+    size_t runningSystem_ = kNoSystemRunning;  // index in frame_ of the system a step is running
     std::vector<Component*> passes_[3];
     bool passDirty_[3] = {false, false, false};
     int passDepth_[3] = {0, 0, 0};

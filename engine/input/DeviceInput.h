@@ -34,6 +34,7 @@ class Runtime;
 // synthesises from touches (SDL: events whose `which` is SDL_TOUCH_MOUSEID).
 class DeviceInput final : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 900;  // see EngineSystem
     static constexpr int kMaxTouches = 10;
 
     explicit DeviceInput(Runtime& runtime);

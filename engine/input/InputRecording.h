@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/input/DeviceInput.h"
-#include "engine/storage/Fnv1a.h"
 
 namespace engine {
 

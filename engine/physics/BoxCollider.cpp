@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(BoxCollider);
-
 void BoxCollider::SetSize(Vector3 s) {
     size = s;
     Refresh();

@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(CapsuleCollider);
-
 void CapsuleCollider::SetRadius(float r) {
     radius = r;
     Refresh();

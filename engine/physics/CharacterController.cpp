@@ -16,8 +16,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(CharacterController);
-
 namespace {
 // Distance kept between the capsule and the surfaces it stops at.
 constexpr float kGap = 0.005f;

@@ -11,8 +11,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(ConeTwistJoint);
-
 void ConeTwistJoint::OnValidate() {
     Joint::OnValidate();
     if (axis.SqrMagnitude() < 1e-8f)

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(FixedJoint);
-
 std::unique_ptr<btTypedConstraint> FixedJoint::CreateConstraint(btRigidBody& own, btRigidBody* connected) const {
     const btTransform identity = btTransform::getIdentity();
     if (!connected)

@@ -8,7 +8,6 @@
 
 #include "engine/assets/JsonNumber.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -74,16 +73,5 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, Layers&
     }
     return settings;
 }
-
-namespace {
-// Scenes name layers, so each runtime knows its layer names before its first scene loads.
-const bool kLayersNamedForEveryRuntime = (Runtime::AddModuleSetup([](Runtime& runtime) {
-                                              if (runtime.ContentRoot().empty()) return;
-                                              Layers layers;
-                                              PhysicsSettings::Load(runtime.ContentRoot() / "physics.json", layers);
-                                              runtime.LayerNames() = std::move(layers);
-                                          }),
-                                          true);
-}  // namespace
 
 }  // namespace engine

@@ -26,6 +26,7 @@ class SceneObject;
 // bodies back to their transforms, then reports every trigger pair that started to overlap.
 class PhysicsWorld : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 300;  // see EngineSystem
     // Values of btCollisionObject::getUserIndex() telling what getUserPointer() points to.
     static constexpr int kColliderObject = 1;
     static constexpr int kBodyObject = 2;

@@ -17,8 +17,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(RigidBody);
-
 RigidBody::RigidBody()
     : compound_(std::make_unique<btCompoundShape>(false)), empty_(std::make_unique<btEmptyShape>()) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0, nullptr, empty_.get());

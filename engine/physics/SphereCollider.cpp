@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(SphereCollider);
-
 namespace {
 float LargestAxis(Vector3 s) { return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}); }
 }  // namespace

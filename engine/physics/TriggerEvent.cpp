@@ -9,6 +9,4 @@ void TriggerEvent::OnTriggerEnter(Collider& other) {
     for (const MethodCall& call : onEnter) call.Invoke();
 }
 
-ENGINE_REGISTER_COMPONENT(TriggerEvent);
-
 }  // namespace engine

@@ -15,8 +15,6 @@ std::vector<Camera*>& EnabledCameras() {
 }
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(Camera);
-
 void Camera::OnEnable() { EnabledCameras().push_back(this); }
 
 void Camera::OnDisable() {

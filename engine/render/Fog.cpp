@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Fog);
-
 void Fog::OnEnable() {
     if (Runtime* runtime = Runtime::Current()) runtime->GetSystem<RenderSystem>().AddFog(*this);
 }

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Light);
-
 void Light::OnEnable() {
     if (Runtime* runtime = Runtime::Current()) runtime->GetSystem<RenderSystem>().AddLight(*this);
 }

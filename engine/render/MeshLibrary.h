@@ -15,6 +15,7 @@ class Runtime;
 // content/meshes/ ("track_segment" or "track_segment.obj"). Each is made or read once.
 class MeshLibrary : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1800;  // see EngineSystem
     explicit MeshLibrary(Runtime& runtime);
 
     // Throws ContentError naming the mesh when it is neither a primitive nor a readable file.

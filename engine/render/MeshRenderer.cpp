@@ -8,8 +8,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(MeshRenderer);
-
 void FieldTraits<MeshAsset>::Read(const Json& j, MeshAsset& v, LoadContext& ctx) {
     std::string name;
     FieldTraits<std::string>::Read(j, name, ctx);

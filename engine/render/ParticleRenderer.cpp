@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(ParticleRenderer);
-
 const ParticleSystem* ParticleRenderer::System() const { return GetComponent<ParticleSystem>(); }
 
 void ParticleRenderer::OnEnable() {

@@ -25,6 +25,7 @@ class ParticleRenderer;
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 700;  // see EngineSystem
     // A shared mesh with a coarse version is drawn with it while every opaque copy in view has
     // a bounding sphere whose radius on screen is below this (pixels; a transparent copy is
     // judged alone): the silhouette of the coarse sphere then strays from the round one by under

@@ -17,6 +17,7 @@ class Runtime;
 // Levels that are empty are left out of "levels".
 class Analytics : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1400;  // see EngineSystem
     static constexpr std::string_view kFileName = "analytics.jsonl";
 
     explicit Analytics(Runtime& runtime);

@@ -15,6 +15,7 @@ class Runtime;
 // browser's vibration; the desktop has none).
 class Haptics : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1200;  // see EngineSystem
     explicit Haptics(Runtime&) {}
 
     // The facade of the current runtime.

@@ -24,6 +24,7 @@ struct LogWindowEntry {
 // room, so adding one in play does not allocate.
 class LogWindow : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1600;  // see EngineSystem
     static constexpr std::size_t kCapacity = 200;
 
     explicit LogWindow(Runtime&);

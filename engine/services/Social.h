@@ -12,6 +12,7 @@ class Runtime;
 // SDK's would complete later, and then calls every completion callback given so far.
 class Social : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1500;  // see EngineSystem
     explicit Social(Runtime&) {}
 
     // The service of the current runtime.

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ForEachMacro.h"
+#include "engine/core/ForEachMacro.h"
 
 namespace engine {
 

@@ -29,6 +29,7 @@ class Runtime;
 // Values are typed: GetInt of a key that holds a float or a string gives the default.
 class PreferenceStore : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 100;  // see EngineSystem
     static constexpr std::string_view kFileName = "prefs.json";
     static constexpr std::string_view kLockFileName = "prefs.lock";
     // The largest preference file read: far above what the game stores (a few hundred bytes).

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -15,6 +18,24 @@ enum class Ease {
     InBack, OutBack, InOutBack,
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
+};
+
+// How the curves are written in content files.
+template <>
+struct EnumNames<Ease> {
+    static constexpr std::array names{
+        "Linear",
+        "InSine", "OutSine", "InOutSine",
+        "InQuad", "OutQuad", "InOutQuad",
+        "InCubic", "OutCubic", "InOutCubic",
+        "InQuart", "OutQuart", "InOutQuart",
+        "InQuint", "OutQuint", "InOutQuint",
+        "InExpo", "OutExpo", "InOutExpo",
+        "InCirc", "OutCirc", "InOutCirc",
+        "InBack", "OutBack", "InOutBack",
+        "InElastic", "OutElastic", "InOutElastic",
+        "InBounce", "OutBounce", "InOutBounce",
+    };
 };
 
 }  // namespace engine

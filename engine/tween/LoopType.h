@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -6,5 +9,11 @@ namespace engine {
 // every second loop backwards (there and back); Incremental starts each loop where the previous
 // one ended and applies the same change again.
 enum class LoopType { Restart, Yoyo, Incremental };
+
+// How the loop types are written in content files.
+template <>
+struct EnumNames<LoopType> {
+    static constexpr std::array names{"Restart", "Yoyo", "Incremental"};
+};
 
 }  // namespace engine

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(MoveOnEnable);
-
 void MoveOnEnable::Awake() { start_ = GetTransform().LocalPosition(); }
 
 void MoveOnEnable::OnEnable() {

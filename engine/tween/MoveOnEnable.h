@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/TweenNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Ease.h"

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -11,5 +14,11 @@ namespace engine {
 //        only its own change since the previous frame, on top of whatever else rotates the
 //        transform, so several such tweens (and other code) combine.
 enum class RotateMode { Fast, FastBeyond360, RelativeBlendable };
+
+// How the rotate modes are written in content files.
+template <>
+struct EnumNames<RotateMode> {
+    static constexpr std::array names{"Fast", "FastBeyond360", "RelativeBlendable"};
+};
 
 }  // namespace engine

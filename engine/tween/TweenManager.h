@@ -24,6 +24,7 @@ class Transform;
 // callback) first advance on the next frame.
 class TweenManager final : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 1300;  // see EngineSystem
     // What a tween drives: a value through a getter and setter, or a transform property.
     enum class Property : uint8_t {
         Value, Position, LocalPosition, LocalScale, Euler, LocalEuler, BlendEuler, BlendLocalEuler, Timeline

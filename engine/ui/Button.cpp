@@ -54,6 +54,4 @@ void Button::OnDisable() {
 // Canvas groups above may change their interactable flag at any time.
 void Button::LateUpdate() { RefreshTint(); }
 
-ENGINE_REGISTER_COMPONENT(Button);
-
 }  // namespace engine

@@ -55,6 +55,4 @@ void Canvas::OnDestroy() {
     if (rect_ && rect_->canvas_ == this) rect_->canvas_ = nullptr;
 }
 
-ENGINE_REGISTER_COMPONENT(Canvas);
-
 }  // namespace engine

@@ -34,6 +34,4 @@ bool CanvasGroup::ChainInteractable(const RectTransform& rect) {
     return true;
 }
 
-ENGINE_REGISTER_COMPONENT(CanvasGroup);
-
 }  // namespace engine

@@ -30,6 +30,7 @@ class RectTransform;
 // A target destroyed while pressed simply gets nothing more.
 class EventSystem final : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 800;  // see EngineSystem
     explicit EventSystem(Runtime& runtime);
     // The running engine's event system (created on first use); null without a runtime.
     static EventSystem* Current();

@@ -186,6 +186,4 @@ void Image::DrawSliced(UiDrawList& list, Color drawColor, const Rect& r) {
         }
 }
 
-ENGINE_REGISTER_COMPONENT(Image);
-
 }  // namespace engine

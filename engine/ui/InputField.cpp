@@ -110,6 +110,4 @@ void InputField::ShowText() {
     if (label->GetText() != shown_) label->SetText(shown_);
 }
 
-ENGINE_REGISTER_COMPONENT(InputField);
-
 }  // namespace engine

@@ -102,6 +102,4 @@ RectTransform& EnsureRectTransform(Component& component) {
     return *static_cast<RectTransform*>(object.ReplaceTransform(std::make_unique<RectTransform>(), typeid(RectTransform)));
 }
 
-ENGINE_REGISTER_COMPONENT(RectTransform);
-
 }  // namespace engine

@@ -15,6 +15,7 @@ class Runtime;
 // "builtin/rounded".
 class SpriteLibrary final : public EngineSystem {
 public:
+    static constexpr int kFrameOrder = 600;  // see EngineSystem
     explicit SpriteLibrary(Runtime& runtime);
     // Throws ContentError when the file is missing or unreadable.
     SpritePtr Get(const std::string& name);

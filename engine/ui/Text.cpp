@@ -45,6 +45,4 @@ void Text::Draw(UiDrawList& list, Color drawColor) {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(Text);
-
 }  // namespace engine

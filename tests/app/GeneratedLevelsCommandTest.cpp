@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/Fnv1a.h"
+#include "engine/core/Fnv1a.h"
 #include "game/LevelGenerator.h"
 #include "tests/support/ProgramRun.h"
 

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/storage/Fnv1a.h"
+#include "engine/core/Fnv1a.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/Screenshot.h"
 

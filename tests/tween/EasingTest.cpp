@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/TweenNames.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Easing.h"
 
 using namespace engine;

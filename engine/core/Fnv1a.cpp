@@ -1,4 +1,4 @@
-#include "engine/storage/Fnv1a.h"
+#include "engine/core/Fnv1a.h"
 
 #include <cinttypes>
 #include <cstdio>
