@@ -64,14 +64,15 @@ std::vector<std::string> ForbiddenChains(const fs::path& sourceRoot) {
 }
 
 // Every module in dependency order, one layer a line: a file may include its own module's headers
-// and those of the modules of earlier layers. The tests and the benchmarks stand side by side on
-// top. The same order as ER_ENGINE_MODULES and ER_GAME_MODULES in CMakeLists.txt.
+// and those of the modules of earlier layers. The tests sit on top of everything, the benchmarks
+// on the tests (they draw through the tests' null renderer). The same order as ER_ENGINE_MODULES
+// and ER_GAME_MODULES in CMakeLists.txt.
 const std::vector<std::vector<std::string>> kLayers = {
     {"engine/math"}, {"engine/core"}, {"engine/assets"}, {"engine/storage"}, {"engine/anim"},
     {"engine/audio"}, {"engine/physics"}, {"engine/tween"}, {"engine/input"}, {"engine/services"},
     {"engine/ui"}, {"engine/render"}, {"engine/platform"},
     {"game"}, {"camera"}, {"track"}, {"player"}, {"finale"}, {"ui"}, {"legacy"},
-    {"app"}, {"tests", "bench"},
+    {"app"}, {"tests"}, {"bench"},
 };
 
 // Includes against the order, each for its reason (and linked so in CMakeLists.txt).
