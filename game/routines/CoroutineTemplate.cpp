@@ -6,14 +6,14 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 
-CoroutineTemplate::Settings::Settings(bool invokeOnceBeforeDelay, float delay, bool pingPong, bool repeat,
-                                      float interval, std::optional<engine::Curve> curve)
-    : invokeOnceBeforeDelay(invokeOnceBeforeDelay),
-      delay(delay),
-      pingPong(pingPong),
-      repeat(repeat),
-      interval(interval),
-      curve(curve ? *curve : LinearCurve()) {}
+CoroutineTemplate::Settings::Settings(bool invokeOnce, float delaySeconds, bool pingPongs, bool repeats,
+                                      float intervalSeconds, std::optional<engine::Curve> passCurve)
+    : invokeOnceBeforeDelay(invokeOnce),
+      delay(delaySeconds),
+      pingPong(pingPongs),
+      repeat(repeats),
+      interval(intervalSeconds),
+      curve(passCurve ? *passCurve : LinearCurve()) {}
 
 namespace {
 engine::Routine AfterNextFrame(CoroutineTemplate::Action action) {
@@ -100,7 +100,7 @@ std::shared_ptr<CoroutineItem> CoroutineTemplate::LerpCoroutine(engine::Componen
                                                                 float to, FloatAction action, Action onEnd,
                                                                 std::optional<Settings> settings) {
     Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
-    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)), true);
+    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings), true);
 }
 
 std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Component* owner, bool chainHead,
@@ -108,7 +108,7 @@ std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Com
                                                                      FloatAction action, Action onEnd,
                                                                      std::optional<Settings> settings) {
     Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
-    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)),
+    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings),
                                       chainHead);
 }
 
@@ -117,7 +117,7 @@ std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Com
                                                                      engine::Vector3 to, VectorAction action,
                                                                      Action onEnd, std::optional<Settings> settings) {
     Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
-    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)),
+    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings),
                                       chainHead);
 }
 
@@ -143,7 +143,7 @@ std::shared_ptr<CoroutineItem> CoroutineTemplate::ScaleTo(engine::Component* own
                                                           engine::Vector3 to, float time, Axis axis, Action onEnd,
                                                           std::optional<Settings> settings) {
     return CoroutineItem::Create(
-        owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), std::move(settings)), true);
+        owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), settings), true);
 }
 
 std::shared_ptr<CoroutineChainItem> CoroutineTemplate::ScaleTo(engine::Component* owner, bool chainHead,
@@ -151,7 +151,7 @@ std::shared_ptr<CoroutineChainItem> CoroutineTemplate::ScaleTo(engine::Component
                                                                float time, Axis axis, Action onEnd,
                                                                std::optional<Settings> settings) {
     return CoroutineChainItem::Create(
-        owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), std::move(settings)), chainHead);
+        owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), settings), chainHead);
 }
 
 std::shared_ptr<CoroutineItem> CoroutineTemplate::ChangeAlpha(engine::Component* owner, float time,
@@ -164,5 +164,5 @@ std::shared_ptr<CoroutineItem> CoroutineTemplate::ChangeAlpha(engine::Component*
     Step step = [ref, from, target](float v) {
         if (engine::Graphic* g = ref.Get()) g->SetColor(engine::Color::LerpUnclamped(from, target, v));
     };
-    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)), true);
+    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings), true);
 }
