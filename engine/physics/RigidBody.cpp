@@ -97,8 +97,8 @@ void RigidBody::ApplyMassProperties() {
     body_->setCollisionFlags(flags);
     btVector3 inertia(0, 0, 0);
     if (dynamic) {
-        if (parts_.empty())
-            inertia = btVector3(1, 1, 1) * static_cast<btScalar>(0.1 * mass);  // a small sphere's worth, so it can still turn
+        if (parts_.empty())  // a small sphere's worth, so it can still turn
+            inertia = btVector3(1, 1, 1) * static_cast<btScalar>(0.1 * mass);
         else
             body_->getCollisionShape()->calculateLocalInertia(mass, inertia);
     }
@@ -119,7 +119,8 @@ void RigidBody::ApplyMassProperties() {
 
 void RigidBody::ApplyDamping() {
     // The fraction of velocity lost per second, so `drag` slows a body as exp(-drag * t).
-    body_->setDamping(static_cast<btScalar>(1.0 - std::exp(-drag)), static_cast<btScalar>(1.0 - std::exp(-angularDrag)));
+    body_->setDamping(static_cast<btScalar>(1.0 - std::exp(-drag)),
+                      static_cast<btScalar>(1.0 - std::exp(-angularDrag)));
 }
 
 Vector3 RigidBody::Velocity() const { return FromBt(body_->getLinearVelocity()); }

@@ -90,7 +90,9 @@ public:
     static constexpr int kChangeUnits = 5;
 
     LaneModel(float finishZ, float runnerHalfWidth, std::vector<Area> obstacleAreas, std::vector<Gain> gainAreas)
-        : units(static_cast<int>(std::ceil(finishZ))), halfWidth(runnerHalfWidth), obstacles(std::move(obstacleAreas)),
+        : units(static_cast<int>(std::ceil(finishZ))),
+          halfWidth(runnerHalfWidth),
+          obstacles(std::move(obstacleAreas)),
           gains(std::move(gainAreas)) {
         std::sort(gains.begin(), gains.end(),
                   [](const Gain& a, const Gain& b) { return a.area.z0 + a.area.z1 < b.area.z0 + b.area.z1; });
