@@ -3,6 +3,7 @@
 namespace engine {
 
 // Easing curves of a tween: how the eased progress follows the linear time progress.
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -16,5 +17,6 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 }  // namespace engine
