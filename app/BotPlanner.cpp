@@ -293,6 +293,7 @@ float BotPlanner::Plan(const Runner& runner, const Sight& sight) {
     const int aimSteps = std::clamp(static_cast<int>(std::lround(sight.aimAhead / kStep)), 1, steps);
     for (int k = 1; k < aimSteps; ++k) {
         const int lane = path[static_cast<size_t>(k)];
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): next_ keeps lane numbers in bytes
         path[static_cast<size_t>(k + 1)] = next_[static_cast<size_t>(k * kLanes + lane)];
     }
     // Aim as far along the way as a straight line there costs no more than the way itself (it

@@ -218,6 +218,7 @@ std::vector<SeedRun> PlaySeeds(const CurveSettings& settings) {
         }
         if (children.empty()) continue;
         std::vector<pollfd> polls;
+        polls.reserve(children.size());
         for (const Child& child : children) polls.push_back({child.fd, POLLIN, 0});
         if (::poll(polls.data(), polls.size(), -1) < 0) {
             if (errno == EINTR) continue;

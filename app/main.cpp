@@ -59,7 +59,7 @@ std::filesystem::path ContentFolder(const Options& options) {
         const std::filesystem::path program = engine::ProgramFolder();
         std::error_code ec;
         if (!program.empty()) {
-            const std::filesystem::path installed = (program / ELEMENT_RUN_INSTALLED_CONTENT_DIR).lexically_normal();
+            std::filesystem::path installed = (program / ELEMENT_RUN_INSTALLED_CONTENT_DIR).lexically_normal();
             if (std::filesystem::is_regular_file(installed / "build.json", ec)) return installed;
         }
         return std::filesystem::path(ELEMENT_RUN_CONTENT_DIR);

@@ -8,7 +8,7 @@ ER_PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri desktop-file-utils python3
+  xvfb xauth libgl1-mesa-dri desktop-file-utils python3 clang-format clang-tidy
 )
 # A script may name more packages before sourcing this one (web.sh: emscripten and the browser).
 ER_PACKAGES+=(${ER_EXTRA_PACKAGES[@]+"${ER_EXTRA_PACKAGES[@]}"})

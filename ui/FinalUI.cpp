@@ -20,13 +20,13 @@ void FinalUI::OnDestroy() {
         finale->OnStopFinale.Unsubscribe(static_cast<BaseUIBehaviour*>(this), &BaseUIBehaviour::Hide);
         finale->OnHitPowerUpdate.Unsubscribe(this, &FinalUI::SetBarFill);
     }
-    if (GameC* game = Game()) game->OnLevelStartLoading.Unsubscribe(this, &FinalUI::OnLevelStartLoading);
+    if (GameC* gameC = Game()) gameC->OnLevelStartLoading.Unsubscribe(this, &FinalUI::OnLevelStartLoading);
     BaseUIBehaviour::OnDestroy();
 }
 
 void FinalUI::Init() {
     BaseUIBehaviour::Init();
-    if (GameC* game = Game()) game->OnLevelStartLoading.Subscribe(this, &FinalUI::OnLevelStartLoading);
+    if (GameC* gameC = Game()) gameC->OnLevelStartLoading.Subscribe(this, &FinalUI::OnLevelStartLoading);
 }
 
 void FinalUI::Show() {

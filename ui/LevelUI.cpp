@@ -11,16 +11,16 @@ namespace Morvel::UI {
 void LevelUI::Init() {
     BaseUIBehaviour::Init();
     restartButton->OnClick().Subscribe(this, &LevelUI::OnRestartButtonClicked);
-    if (GameC* game = Game()) {
-        game->OnLevelLoaded.Subscribe(this, &LevelUI::OnLevelLoaded);
-        game->OnLevelStartLoading.Subscribe(this, &LevelUI::OnLevelStartLoading);
+    if (GameC* gameC = Game()) {
+        gameC->OnLevelLoaded.Subscribe(this, &LevelUI::OnLevelLoaded);
+        gameC->OnLevelStartLoading.Subscribe(this, &LevelUI::OnLevelStartLoading);
     }
 }
 
 void LevelUI::OnDestroy() {
-    if (GameC* game = Game()) {
-        game->OnLevelLoaded.Unsubscribe(this, &LevelUI::OnLevelLoaded);
-        game->OnLevelStartLoading.Unsubscribe(this, &LevelUI::OnLevelStartLoading);
+    if (GameC* gameC = Game()) {
+        gameC->OnLevelLoaded.Unsubscribe(this, &LevelUI::OnLevelLoaded);
+        gameC->OnLevelStartLoading.Unsubscribe(this, &LevelUI::OnLevelStartLoading);
     }
     BaseUIBehaviour::OnDestroy();
 }
@@ -35,7 +35,7 @@ void LevelUI::OnLevelLoaded(int levelNumber) {
 void LevelUI::SetLevel(int levelNumber) { levelText->SetText(fmt::format(fmt::runtime(levelFormat), levelNumber)); }
 
 void LevelUI::OnRestartButtonClicked() {
-    if (GameC* game = GameC::Instance()) game->RestartLevel();
+    if (GameC* gameC = GameC::Instance()) gameC->RestartLevel();
 }
 
 void LevelUI::ShowRestartButton() { restartButton->Owner().SetActive(true); }

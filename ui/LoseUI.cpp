@@ -8,12 +8,12 @@ namespace Morvel::UI {
 void LoseUI::Init() {
     BaseEndScreenUI::Init();
     restartButton->OnClick().Subscribe(this, &LoseUI::OnRestartButtonClicked);
-    if (GameC* game = Game()) game->OnLevelStartLoading.Subscribe(this, &LoseUI::OnLevelStartLoading);
+    if (GameC* gameC = Game()) gameC->OnLevelStartLoading.Subscribe(this, &LoseUI::OnLevelStartLoading);
 }
 
 void LoseUI::OnDestroy() {
     BaseEndScreenUI::OnDestroy();
-    if (GameC* game = Game()) game->OnLevelStartLoading.Unsubscribe(this, &LoseUI::OnLevelStartLoading);
+    if (GameC* gameC = Game()) gameC->OnLevelStartLoading.Unsubscribe(this, &LoseUI::OnLevelStartLoading);
 }
 
 void LoseUI::Show() {
@@ -42,7 +42,7 @@ void LoseUI::OnLevelStartLoading(int /*level*/) { StopRoutine(pendingShow); }
 
 void LoseUI::OnRestartButtonClicked() {
     Hide();
-    if (GameC* game = GameC::Instance()) game->RestartLevel();
+    if (GameC* gameC = GameC::Instance()) gameC->RestartLevel();
 }
 
 }  // namespace Morvel::UI

@@ -118,7 +118,7 @@ void WinUI::PlayEffects() {
 
 void WinUI::OnContinueButtonClicked() {
     Hide();
-    if (GameC* game = GameC::Instance()) game->NextLevel();
+    if (GameC* gameC = GameC::Instance()) gameC->NextLevel();
 }
 
 }  // namespace Morvel::UI

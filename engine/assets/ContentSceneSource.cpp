@@ -15,6 +15,7 @@ namespace engine {
 std::vector<std::string> ContentSceneSource::ReadBuildList() {
     const BuildList list = BuildList::Load(runtime_.ContentRoot());
     std::vector<std::string> paths;
+    paths.reserve(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) paths.push_back(list.PathOf(i));
     return paths;
 }

@@ -177,7 +177,7 @@ void ApplyFields(const Json& fields, Component& component, const ComponentType& 
     }
 }
 
-void ApplyTransformField(Json::const_iterator it, Transform& t, const ComponentType* type, LoadContext& ctx,
+void ApplyTransformField(const Json::const_iterator& it, Transform& t, const ComponentType* type, LoadContext& ctx,
                          const std::string& label) {
     ctx.SetPlace(label, "transform." + it.key());
     if (it.key() == "position") {
@@ -302,8 +302,8 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
         const Json* prefab = Member(j, "prefab");
         // Counted before anything is made, so that prefabs placing each other many times over
         // are refused before they fill the memory.
-        auto count = [&](size_t objects) {
-            made += objects;
+        auto count = [&](size_t added) {
+            made += added;
             if (made > SceneLoader::kMaxObjects) {
                 tooMany = true;
                 ctx.Fail("this file makes more than " + std::to_string(SceneLoader::kMaxObjects) +
@@ -334,11 +334,11 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
                     std::string typeName = ReadString((*t)["type"], ctx);
                     const ComponentType* type = registry.Find(typeName);
                     if (!type) ctx.Fail("unknown transform type '" + typeName + "'");
-                    std::unique_ptr<Component> made = type->create();
-                    auto* asTransform = dynamic_cast<Transform*>(made.get());
-                    if (!asTransform) ctx.Fail("'" + typeName + "' is not a transform type");
-                    made.release();
-                    p.object->ReplaceTransform(std::unique_ptr<Transform>(asTransform), *type->info);
+                    std::unique_ptr<Component> created = type->create();
+                    if (!dynamic_cast<Transform*>(created.get()))
+                        ctx.Fail("'" + typeName + "' is not a transform type");
+                    std::unique_ptr<Transform> transform(static_cast<Transform*>(created.release()));
+                    p.object->ReplaceTransform(std::move(transform), *type->info);
                     p.transformType = type;
                 }
             }
@@ -390,8 +390,8 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
                         std::string typeName = cj["type"].get<std::string>();
                         const ComponentType* type = registry.Find(typeName);
                         if (!type) ctx.Fail("unknown component type '" + typeName + "'");
-                        Component* made = type->AddTo(o);
-                        p.components.push_back({&cj, made, type});
+                        Component* component = type->AddTo(o);
+                        p.components.push_back({&cj, component, type});
                     });
         }
         if (objectLabel[0] != '#') ids[objectLabel] = &o;

@@ -117,7 +117,7 @@ private:
 
     // Counts the raises under way; the last to end drops what was removed during them.
     struct RaiseDepth {
-        explicit RaiseDepth(Event& event) : event(event) { ++event.raising_; }
+        explicit RaiseDepth(Event& raised) : event(raised) { ++event.raising_; }
         ~RaiseDepth() {
             if (--event.raising_ == 0) event.Compact();
         }

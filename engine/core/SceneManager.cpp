@@ -103,7 +103,7 @@ Scene& SceneManager::LoadSceneNow(const std::string& path, LoadSceneMode mode) {
     return Place(BuildScene(path, BuildIndexOf(path), nullptr), mode);
 }
 
-Scene& SceneManager::LoadSceneFromTextNow(std::string text, std::string label, LoadSceneMode mode) {
+Scene& SceneManager::LoadSceneFromTextNow(const std::string& text, const std::string& label, LoadSceneMode mode) {
     return Place(BuildScene(label, -1, &text), mode);
 }
 

@@ -74,7 +74,8 @@ public:
     // Loads at once, before the first frame (start-up); throws ContentError.
     Scene& LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     Scene& LoadSceneNow(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
-    Scene& LoadSceneFromTextNow(std::string text, std::string label, LoadSceneMode mode = LoadSceneMode::Additive);
+    Scene& LoadSceneFromTextNow(const std::string& text, const std::string& label,
+                                LoadSceneMode mode = LoadSceneMode::Additive);
 
     Event<Scene&> SceneLoaded;
     Event<Scene&> SceneUnloaded;

@@ -16,8 +16,9 @@ struct Vector4 {
     float w = 0;
 
     constexpr Vector4() = default;
-    constexpr Vector4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
-    constexpr explicit Vector4(Vector3 v, float w = 0) : x(v.x), y(v.y), z(v.z), w(w) {}
+    constexpr Vector4(float xValue, float yValue, float zValue, float wValue)
+        : x(xValue), y(yValue), z(zValue), w(wValue) {}
+    constexpr explicit Vector4(Vector3 v, float wValue = 0) : x(v.x), y(v.y), z(v.z), w(wValue) {}
     // Drops w.
     constexpr explicit operator Vector3() const { return {x, y, z}; }
 

@@ -28,7 +28,7 @@ std::unique_ptr<btConvexShape> BoxCollider::CreateShape(Vector3 scale) const {
     const Vector3 h = Vector3::Scale(size, scale) * 0.5f;
     auto shape = std::make_unique<btBoxShape>(btVector3(std::abs(h.x), std::abs(h.y), std::abs(h.z)));
     // Keep the collision margin inside thin boxes.
-    shape->setMargin(std::min<btScalar>(0.04, std::min({std::abs(h.x), std::abs(h.y), std::abs(h.z)}) * 0.5));
+    shape->setMargin(std::min(0.04f, std::min({std::abs(h.x), std::abs(h.y), std::abs(h.z)}) * 0.5f));
     return shape;
 }
 

@@ -361,8 +361,8 @@ void PhysicsWorld::RebuildCompound(RigidBody& b) {
     b.body_->setCollisionShape(shape);
     // Fast, small parts are swept through the step so they do not tunnel through the ground.
     if (!b.parts_.empty()) {
-        b.body_->setCcdMotionThreshold(smallest * 0.5);
-        b.body_->setCcdSweptSphereRadius(smallest * 0.4);
+        b.body_->setCcdMotionThreshold(static_cast<btScalar>(smallest * 0.5));
+        b.body_->setCcdSweptSphereRadius(static_cast<btScalar>(smallest * 0.4));
     }
     b.ApplyMassProperties();
     if (inBullet) AddBodyToBullet(b);

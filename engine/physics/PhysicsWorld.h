@@ -157,9 +157,9 @@ private:
     // Bullet's world, with the boxes of moving static colliders taken from their bounding
     // spheres (UpdateAabb), updated for the awake objects only (UpdateAwakeAabbs).
     struct World : btDiscreteDynamicsWorld {
-        World(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+        World(PhysicsWorld& physicsWorld, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
               btConstraintSolver* solver, btCollisionConfiguration* configuration)
-            : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner(owner) {}
+            : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner(physicsWorld) {}
         void updateAabbs() override;
         PhysicsWorld& owner;
     };

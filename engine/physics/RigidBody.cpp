@@ -23,7 +23,7 @@ RigidBody::RigidBody()
     body_ = std::make_unique<btRigidBody>(info);
     body_->setUserPointer(this);
     body_->setUserIndex(PhysicsWorld::kBodyObject);
-    body_->setSleepingThresholds(0.1, 0.1);
+    body_->setSleepingThresholds(0.1f, 0.1f);
 }
 
 RigidBody::~RigidBody() {
@@ -95,12 +95,12 @@ void RigidBody::ApplyMassProperties() {
     body_->setCollisionFlags(flags);
     btVector3 inertia(0, 0, 0);
     if (dynamic) {
-        if (parts_.empty())
-            inertia = btVector3(1, 1, 1) * (0.1 * mass);  // a small sphere's worth, so it can still turn
+        if (parts_.empty())  // a small sphere's worth, so it can still turn
+            inertia = btVector3(1, 1, 1) * static_cast<btScalar>(0.1 * mass);
         else
             body_->getCollisionShape()->calculateLocalInertia(mass, inertia);
     }
-    body_->setMassProps(dynamic ? mass : 0.0, inertia);
+    body_->setMassProps(dynamic ? mass : 0.0f, inertia);
     body_->updateInertiaTensor();
     body_->setFlags(useGravity ? body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const btVector3 worldGravity = world_ ? ToBt(world_->Gravity()) : btVector3(0, 0, 0);
@@ -117,7 +117,8 @@ void RigidBody::ApplyMassProperties() {
 
 void RigidBody::ApplyDamping() {
     // The fraction of velocity lost per second, so `drag` slows a body as exp(-drag * t).
-    body_->setDamping(1.0 - std::exp(-drag), 1.0 - std::exp(-angularDrag));
+    body_->setDamping(static_cast<btScalar>(1.0 - std::exp(-drag)),
+                      static_cast<btScalar>(1.0 - std::exp(-angularDrag)));
 }
 
 Vector3 RigidBody::Velocity() const { return FromBt(body_->getLinearVelocity()); }

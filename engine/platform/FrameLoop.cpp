@@ -45,6 +45,8 @@ int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
     return 0;  // not reached: the call above leaves this function for the page's loop
 }
 #else
+// By value for the browser's loop, which keeps them.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 int RunFrameLoop(std::function<bool()> frame, std::function<int()> finish) {
     while (frame()) {
     }

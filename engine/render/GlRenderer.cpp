@@ -225,7 +225,7 @@ void SetMatrix(unsigned program, const char* name, const Matrix4x4& m) {
     glUniformMatrix4fv(U(program, name), 1, GL_FALSE, m.m);
 }
 // GL takes buffer offsets as pointers.
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }  // NOLINT(performance-no-int-to-ptr)
 
 // Enables float vertex attribute `index` read from the bound buffer; instanced attributes
 // advance once per instance instead of once per vertex.

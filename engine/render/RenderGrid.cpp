@@ -201,7 +201,7 @@ bool RenderGrid::Measure(const MeshRenderer& r, const Matrix4x4*& model, Vector3
 
 bool RenderGrid::Inside(int index, Vector3 c) const {
     const float x = static_cast<float>(x0_ + index % nx_) * kCellSize;
-    const float z = static_cast<float>(z0_ + index / nx_) * kCellSize;
+    const float z = static_cast<float>(z0_ + index / nx_) * kCellSize;  // NOLINT(bugprone-integer-division): the row
     return c.x >= x - kSlack && c.x <= x + kCellSize + kSlack && c.z >= z - kSlack && c.z <= z + kCellSize + kSlack;
 }
 

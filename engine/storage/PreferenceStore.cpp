@@ -136,8 +136,16 @@ PreferenceStore::PreferenceStore(Runtime& runtime)
     }
 }
 
+// Nothing may leave a destructor: if the last changes cannot be handed to the writer (out of
+// memory, a thread error), they are lost with an error line, and the lock is released all the same.
 PreferenceStore::~PreferenceStore() {
-    Flush();
+    try {
+        Flush();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[error] The last preference changes were not saved: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "[error] The last preference changes were not saved\n");
+    }
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 

@@ -6,6 +6,7 @@
 namespace engine {
 
 // Easing curves of a tween: how the eased progress follows the linear time progress.
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -19,6 +20,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // How the curves are written in content files.
 template <>

@@ -446,6 +446,8 @@ void TweenManager::Apply(Record& r, Vector4 value) {
             // Only this tween's own change since the last frame, about the world (or parent) axes.
             const Quaternion step = EulerStep({r.applied.x, r.applied.y, r.applied.z}, v);
             const Quaternion local = transform->LocalRotation();
+            // Without a parent the world axes are the local ones: the first and last branches agree.
+            // NOLINTNEXTLINE(bugprone-branch-clone)
             if (r.property == Property::BlendLocalEuler) {
                 transform->SetLocalRotation((step * local).Normalized());
             } else if (const Transform* parent = transform->Parent()) {

@@ -13,7 +13,9 @@ std::shared_ptr<CoroutineItem> CoroutineItem::Create(engine::Component* owner, B
 CoroutineItem::CoroutineItem(engine::Component* owner, Body body) : ownerComponent(owner), routine(std::move(body)) {}
 
 CoroutineItem::CoroutineItem(const CoroutineItem& other)
-    : std::enable_shared_from_this<CoroutineItem>(), ownerComponent(other.ownerComponent), routine(other.routine) {}
+    : std::enable_shared_from_this<CoroutineItem>(other),
+      ownerComponent(other.ownerComponent),
+      routine(other.routine) {}
 
 void CoroutineItem::Start() {
     if (engine::Component* owner = ownerComponent.Get()) coroutine = owner->StartRoutine(routine());

@@ -6,14 +6,14 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 
-CoroutineTemplate::Settings::Settings(bool invokeOnceBeforeDelay, float delay, bool pingPong, bool repeat,
-                                      float interval, std::optional<engine::Curve> curve)
-    : invokeOnceBeforeDelay(invokeOnceBeforeDelay),
-      delay(delay),
-      pingPong(pingPong),
-      repeat(repeat),
-      interval(interval),
-      curve(curve ? *curve : LinearCurve()) {}
+CoroutineTemplate::Settings::Settings(bool invokeOnce, float delaySeconds, bool pingPongs, bool repeats,
+                                      float intervalSeconds, std::optional<engine::Curve> passCurve)
+    : invokeOnceBeforeDelay(invokeOnce),
+      delay(delaySeconds),
+      pingPong(pingPongs),
+      repeat(repeats),
+      interval(intervalSeconds),
+      curve(passCurve ? *passCurve : LinearCurve()) {}
 
 namespace {
 engine::Routine AfterNextFrame(CoroutineTemplate::Action action) {
@@ -100,7 +100,7 @@ std::shared_ptr<CoroutineItem> CoroutineTemplate::LerpCoroutine(engine::Componen
                                                                 float to, FloatAction action, Action onEnd,
                                                                 std::optional<Settings> settings) {
     Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
-    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)), true);
+    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings), true);
 }
 
 std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Component* owner, bool chainHead,
@@ -108,8 +108,7 @@ std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Com
                                                                      FloatAction action, Action onEnd,
                                                                      std::optional<Settings> settings) {
     Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
-    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)),
-                                      chainHead);
+    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings), chainHead);
 }
 
 std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Component* owner, bool chainHead,
@@ -117,8 +116,7 @@ std::shared_ptr<CoroutineChainItem> CoroutineTemplate::LerpCoroutine(engine::Com
                                                                      engine::Vector3 to, VectorAction action,
                                                                      Action onEnd, std::optional<Settings> settings) {
     Step step = [from, to, action = std::move(action)](float v) { action(from + (to - from) * v); };
-    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)),
-                                      chainHead);
+    return CoroutineChainItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings), chainHead);
 }
 
 CoroutineTemplate::Step CoroutineTemplate::ScaleStep(engine::Transform* target, engine::Vector3 to, Axis axis) {
@@ -142,16 +140,15 @@ CoroutineTemplate::Step CoroutineTemplate::ScaleStep(engine::Transform* target, 
 std::shared_ptr<CoroutineItem> CoroutineTemplate::ScaleTo(engine::Component* owner, engine::Transform* target,
                                                           engine::Vector3 to, float time, Axis axis, Action onEnd,
                                                           std::optional<Settings> settings) {
-    return CoroutineItem::Create(
-        owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), std::move(settings)), true);
+    return CoroutineItem::Create(owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), settings), true);
 }
 
 std::shared_ptr<CoroutineChainItem> CoroutineTemplate::ScaleTo(engine::Component* owner, bool chainHead,
                                                                engine::Transform* target, engine::Vector3 to,
                                                                float time, Axis axis, Action onEnd,
                                                                std::optional<Settings> settings) {
-    return CoroutineChainItem::Create(
-        owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), std::move(settings)), chainHead);
+    return CoroutineChainItem::Create(owner, Timed(time, ScaleStep(target, to, axis), std::move(onEnd), settings),
+                                      chainHead);
 }
 
 std::shared_ptr<CoroutineItem> CoroutineTemplate::ChangeAlpha(engine::Component* owner, float time,
@@ -164,5 +161,5 @@ std::shared_ptr<CoroutineItem> CoroutineTemplate::ChangeAlpha(engine::Component*
     Step step = [ref, from, target](float v) {
         if (engine::Graphic* g = ref.Get()) g->SetColor(engine::Color::LerpUnclamped(from, target, v));
     };
-    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), std::move(settings)), true);
+    return CoroutineItem::Create(owner, Timed(time, std::move(step), std::move(onEnd), settings), true);
 }

@@ -26,8 +26,8 @@ public:
     class Settings {
     public:
         Settings() = default;
-        Settings(bool invokeOnceBeforeDelay, float delay, bool pingPong, bool repeat, float interval,
-                 std::optional<engine::Curve> curve = std::nullopt);
+        Settings(bool invokeOnce, float delaySeconds, bool pingPongs, bool repeats, float intervalSeconds,
+                 std::optional<engine::Curve> passCurve = std::nullopt);
 
         bool invokeOnceBeforeDelay = false;  // deliver the start value once before the delay
         float delay = 0.0f;                  // seconds before the first pass

@@ -157,6 +157,7 @@ TEST_F(ParticleSystemTest, EverySystemAnnouncesEachStart) {
         std::function<void()> act;
         int fx, child;  // starts seen so far
     };
+    // clang-format off
     const Case cases[] = {
         {"play alone", [&] { fx->Play(false); }, 1, 0},
         {"play again while playing", [&] { fx->Play(true); }, 1, 1},
@@ -164,6 +165,7 @@ TEST_F(ParticleSystemTest, EverySystemAnnouncesEachStart) {
         {"deactivate and activate without playOnAwake", [&] { fx->Owner().SetActive(false); fx->Owner().SetActive(true); }, 2, 2},
         {"activate with playOnAwake", [&] { child->playOnAwake = true; child->Owner().SetActive(false); child->Owner().SetActive(true); }, 2, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.act();
@@ -194,6 +196,7 @@ TEST_F(ParticleEmissionTest, AFixedSeedGivesTheseParticlesOnEveryBuild) {
         float tolerance;  // world units, for position and velocity
         Expected first, second;
     };
+    // clang-format off
     const Case cases[] = {
         {"Box", 0,
          {{-0.40259254f, 1.1229775f, -2.4429107f}, {0, 0, 2.9824765f}, 1.4804192f, 0.25653613f,
@@ -211,6 +214,7 @@ TEST_F(ParticleEmissionTest, AFixedSeedGivesTheseParticlesOnEveryBuild) {
          {{-0.027974572f, -0.20478086f, -0.22243693f}, {-0.27206483f, -1.9915826f, -2.1632955f}, 1.2623787f,
           0.13260563f, {0.36328334f, 0, 0.63671666f, 1}, 89.19524f}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         // A system takes its seed from the global generator when it wakes.

@@ -134,12 +134,12 @@ TEST_F(AnalyticsReportTest, DamagedLinesAreSkippedAndCountedAndLevelsSortByNumbe
     }
     RestartRuntime();
     {
-        std::ofstream log(dataDir.Path() / "analytics.jsonl", std::ios::app);
-        log << "{\"time\":\"2026-01-31T12:00:00.250Z\",\"status\":\"comp\n"  // cut off mid-write
-            << "{\"time\":\"2026-01-31T12:00:01.000Z\",\"status\":\"won\",\"levels\":[\"Game\",\"Level_1\"]}\n"
-            << "{\"time\":\"2026-01-31T12:00:02.000Z\",\"status\":\"fail\",\"levels\":[]}\n"
-            << "[1, 2, 3]\n"
-            << "{\"time\":\"2026-01-31T12:00:03.000Z\",\"status\":\"fail\",\"levels\":[\"Game\",\"Level_10\"]}\n";
+        std::ofstream analytics(dataDir.Path() / "analytics.jsonl", std::ios::app);
+        analytics << "{\"time\":\"2026-01-31T12:00:00.250Z\",\"status\":\"comp\n"  // cut off mid-write
+                  << "{\"time\":\"2026-01-31T12:00:01.000Z\",\"status\":\"won\",\"levels\":[\"Game\",\"Level_1\"]}\n"
+                  << "{\"time\":\"2026-01-31T12:00:02.000Z\",\"status\":\"fail\",\"levels\":[]}\n"
+                  << "[1, 2, 3]\n"
+                  << "{\"time\":\"2026-01-31T12:00:03.000Z\",\"status\":\"fail\",\"levels\":[\"Game\",\"Level_10\"]}\n";
     }
     RunResult r = RunGame("--report --data-dir " + dataDir.Path().string());
     EXPECT_EQ(r.status, 0) << r.output;

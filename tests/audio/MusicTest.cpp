@@ -246,6 +246,7 @@ TEST_F(SoundRulesTest, AStreakRisesASemitoneAPlayUpToAnOctaveAndAPauseOrALossEnd
 
     // Each tap at a pitch of its own within the variation, the same sequence on every run.
     std::vector<float> pitches;
+    pitches.reserve(8);
     for (int i = 0; i < 8; ++i) pitches.push_back(play("tap", 0.05f));
     EXPECT_TRUE(std::all_of(pitches.begin(), pitches.end(), [](float s) { return std::abs(s) <= 0.5f; }));
     EXPECT_GT(std::set<float>(pitches.begin(), pitches.end()).size(), 4u);

@@ -27,7 +27,7 @@ TEST(InplaceFunctionTest, CopiesMovesAndAssignmentsKeepEachCaptureAliveExactlyAs
         EXPECT_EQ(original("c"), "c!2") << "and changes only its own";
 
         Append moved = std::move(copy);
-        EXPECT_FALSE(copy);
+        EXPECT_FALSE(copy);  // NOLINT(bugprone-use-after-move): a moved-from function is empty
         EXPECT_EQ(suffix.use_count(), 3);
         EXPECT_EQ(moved("d"), "d!3");
 

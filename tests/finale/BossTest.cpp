@@ -1,4 +1,5 @@
 // The boss: knocked down the track by the dragon, followed by the camera, won over at the wall.
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(BossTest, FliesFurtherAndLongerWithTheFinalesPowerEasingOutToItsEnd) {
         ASSERT_EQ(start, Vector3(0, 0, 12));
         boss->Dead();
         EXPECT_TRUE(FindComponent<engine::Animator>("Boss")->IsInState("Base Layer.Floating"));
-        const int half = static_cast<int>(c.seconds / 2 / kFrame + 0.5f);
+        const int half = static_cast<int>(std::lround(c.seconds / 2 / kFrame));
         Step(half, kFrame);
         EXPECT_NEAR(BossZ(), 12 + c.length * 0.75f, c.length * 0.002f);  // out-quad: 3/4 of the way at half time
         Step(half - 2, kFrame);  // two frames short of the end
@@ -102,7 +103,7 @@ TEST_F(BossTest, TheWallHitLetsTheBodyGoLimpAndWinsTheLevelAfterTheDelay) {
         EXPECT_TRUE(ragdoll.Colliders()[i]->Enabled());
         EXPECT_FALSE(ragdoll.Rigidbodies()[i]->IsKinematic());
     }
-    const int delay = static_cast<int>(boss->winDelay / kFrame + 0.5f);
+    const int delay = static_cast<int>(std::lround(boss->winDelay / kFrame));
     Step(delay - 2, kFrame);
     EXPECT_EQ(wins, 0);
     EXPECT_FALSE(game->GameOver());

@@ -94,7 +94,7 @@ TEST_F(WinCoinsTest, TheWinPaysTheBaseTimesTheRestingSegmentsMultiplierOnceAndTh
         // A restart of the program reads them back.
         const int total = StoredCoins();
         RestartRuntime();
-        FinaleFixture::SetUp();
+        FinaleFixture::SetUp();  // NOLINT(bugprone-parent-virtual-call): the new runtime, no second WinCoins
         EXPECT_EQ(StoredCoins(), total);
     }
 }

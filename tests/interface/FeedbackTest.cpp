@@ -63,7 +63,7 @@ protected:
         const std::vector<float>& out = recorder->out;
         if (std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; })) return "";
         const engine::AudioMixer& mixer = engine::Audio::Get().Mixer();
-        const double frame = static_cast<double>(out.size() / 2);
+        const double frame = static_cast<double>(out.size() / 2);  // NOLINT(bugprone-integer-division): stereo frames
         std::string heard;
         int begun = 0;
         for (int i = 0; i < engine::AudioMixer::kVoices; ++i) {

@@ -26,7 +26,7 @@ protected:
     }
 
     // Sets a field of a component (or "active" with an empty type) of an object of the main scene.
-    void Patch(const std::string& id, const std::string& type, const std::string& field, Json value) {
+    void Patch(const std::string& id, const std::string& type, const std::string& field, const Json& value) {
         for (Json& object : mainScene["objects"]) {
             if (object.value("id", "") != id) continue;
             if (type.empty()) {

@@ -260,6 +260,6 @@ TEST_P(GeneratedLevelTest, KeepsTheRulesOfTheAuthoredLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, GeneratedLevelTest, testing::Range(13, 213),
-                         [](const testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& test) { return "level" + std::to_string(test.param); });
 
 }  // namespace

@@ -89,10 +89,12 @@ public:
     static constexpr int kLaneCount = 5;
     static constexpr int kChangeUnits = 5;
 
-    LaneModel(float finishZ, float halfWidth, std::vector<Area> obstacles, std::vector<Gain> gains)
-        : units(static_cast<int>(std::ceil(finishZ))), halfWidth(halfWidth), obstacles(std::move(obstacles)),
-          gains(std::move(gains)) {
-        std::sort(this->gains.begin(), this->gains.end(),
+    LaneModel(float finishZ, float runnerHalfWidth, std::vector<Area> obstacleAreas, std::vector<Gain> gainAreas)
+        : units(static_cast<int>(std::ceil(finishZ))),
+          halfWidth(runnerHalfWidth),
+          obstacles(std::move(obstacleAreas)),
+          gains(std::move(gainAreas)) {
+        std::sort(gains.begin(), gains.end(),
                   [](const Gain& a, const Gain& b) { return a.area.z0 + a.area.z1 < b.area.z0 + b.area.z1; });
     }
 
@@ -313,6 +315,7 @@ TEST_P(LevelsTest, CarefulPlayerReachesTheFinishWithAFullBar) {
     }
     // Obstacles side by side across the track make one row.
     std::vector<std::pair<float, float>> spans;
+    spans.reserve(sweeps.size());
     for (const Area& a : sweeps) spans.emplace_back(a.z0, a.z1);
     float clearFrom = 0;
     for (const auto& row : Merge(spans, 0)) {
@@ -330,6 +333,6 @@ TEST_P(LevelsTest, CarefulPlayerReachesTheFinishWithAFullBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelsTest, testing::Range(1, LevelCount() + 1),
-                         [](const testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& test) { return "level" + std::to_string(test.param); });
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST_F(PlayerTest, GainsMoveOneBalanceShownOnTheLeadingBarAndTheTitle) {
     };
     const std::vector<std::string> fire3 = {"Fire", "Fire", "Fire"};
     const std::vector<std::string> fire9(9, "Fire"), water9(9, "Water");
+    // clang-format off
     const Case cases[] = {
         {"first Water pickup from nothing", {}, "Water", PoofKind::Star, PowerType::Water, 0.1f, false, Breathing::None,
          "NO TECHNIQUE"},
@@ -77,6 +78,7 @@ TEST_F(PlayerTest, GainsMoveOneBalanceShownOnTheLeadingBarAndTheTitle) {
         {"so the next Water is a loss before it leads", {"Fire", "Fire", "Fire", "Water", "Water", "Water"}, "Water",
          PoofKind::Dust, PowerType::Water, 0.1f, false, Breathing::None, "NO TECHNIQUE"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RestartRuntime();

@@ -161,6 +161,7 @@ TEST_F(PowersEndToEndTest, EveryLevelHasASafePathThatFinishesWithAFullBar) {
         std::vector<Dodge> dodges;
         PowerType power;
     };
+    // clang-format off
     const Case cases[] = {
         {1, 308, {{0, 0}, {12, -1.5f}, {30, -3}, {86, -2}, {134, -3}, {240, 3}}, {}, PowerType::Fire},
         {2, 318,
@@ -172,6 +173,7 @@ TEST_F(PowersEndToEndTest, EveryLevelHasASafePathThatFinishesWithAFullBar) {
           {280, 0}},
          {}, PowerType::Fire},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         if (c.level > 1) PlayLevel(c.level);

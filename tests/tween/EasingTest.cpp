@@ -16,6 +16,7 @@ struct EaseCase {
 };
 
 // Reference values worked out from the curves' textbook definitions.
+// clang-format off
 const EaseCase kCases[] = {
     {Ease::Linear, 0.25f, 0.25f},
     {Ease::InSine, 0.5f, 0.29289322f},     {Ease::OutSine, 0.5f, 0.70710678f},   {Ease::InOutSine, 0.25f, 0.14644661f},
@@ -34,6 +35,7 @@ const EaseCase kCases[] = {
     {Ease::InBounce, 0.5f, 0.234375f},     {Ease::OutBounce, 0.5f, 0.765625f},   {Ease::OutBounce, 0.2f, 0.3025f},
     {Ease::InOutBounce, 0.25f, 0.1171875f},
 };
+// clang-format on
 
 TEST(EasingTest, ReferenceValues) {
     for (const EaseCase& c : kCases)

@@ -56,6 +56,7 @@ TEST_F(NineSliceTest, CornersKeepTheirSizeAndTheMiddleStretches) {
         size_t triangles;
     };
     const float q = 0.25f;
+    // clang-format off
     const Case cases[] = {
         {"wide button", "builtin/rounded", {32, 32, 32, 32}, {400, 100}, {0, 32, 368, 400}, {0, q, 1 - q, 1}, {0, 32, 68, 100},
          {1, 1 - q, q, 0}, 18},
@@ -69,6 +70,7 @@ TEST_F(NineSliceTest, CornersKeepTheirSizeAndTheMiddleStretches) {
          {0, 10, 10, 20}, {1, q, 1 - q, 0}, 12},  // the middle row has no height: the top and bottom borders meet
         {"no border", "builtin/rounded", {0, 0, 0, 0}, {100, 50}, {0, 100}, {0, 1}, {0, 50}, {1, 0}, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Drawn d = Draw(c.sprite, c.border, c.size);
