@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 
@@ -40,11 +40,16 @@ std::string Printable(std::string_view name) {
     for (size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
         const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0u;
-        if (byte == '\\') out += "\\\\";
-        else if (byte == '\n') out += "\\n";
-        else if (byte == '\r') out += "\\r";
-        else if (byte == '\t') out += "\\t";
-        else if (byte < 0x20 || byte == 0x7f) escape(byte);
+        if (byte == '\\')
+            out += "\\\\";
+        else if (byte == '\n')
+            out += "\\n";
+        else if (byte == '\r')
+            out += "\\r";
+        else if (byte == '\t')
+            out += "\\t";
+        else if (byte < 0x20 || byte == 0x7f)
+            escape(byte);
         else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F, the C1 controls
             escape(next);
             ++i;
@@ -96,7 +101,8 @@ void AnalyticsReport::Print(std::FILE* out) const {
     for (const auto& [name, c] : levels_) {
         char rate[16] = "-";
         if (const long ended = c.completions + c.failures; ended > 0)
-            std::snprintf(rate, sizeof rate, "%.1f%%", 100.0 * static_cast<double>(c.completions) / static_cast<double>(ended));
+            std::snprintf(rate, sizeof rate, "%.1f%%",
+                          100.0 * static_cast<double>(c.completions) / static_cast<double>(ended));
         std::fprintf(out, "%-*s  %8ld  %11ld  %8ld  %8s\n", width, Printable(name).c_str(), c.starts, c.completions,
                      c.failures, rate);
     }

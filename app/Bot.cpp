@@ -32,16 +32,30 @@ constexpr long kConnectRetryFrames = 30;
 // A good player looks a second ahead, keeps well clear, moves at once and taps eight times a
 // second; a poor one sees less, cuts close, acts 0.4 s late, aims loosely, overshoots and taps
 // five times a second.
-constexpr Bot::Manner kGood{.sight = {.lookAhead = 1.0f, .obstacleMargin = 0.3f, .lateralSpeed = 12.0f,
-                                      .aimAhead = 0.15f},
-                            .startDelayMin = 0.5f, .startDelayMax = 0.9f, .reaction = 0.0f, .aimNoise = 0.0f,
-                            .dragLag = 0.0f, .dragGain = 1.0f, .tapInterval = 1.0f / 8.0f, .tapJitter = 0.12f,
-                            .finaleReaction = 0.15f, .screenWait = 0.4f};
-constexpr Bot::Manner kPoor{.sight = {.lookAhead = 0.6f, .obstacleMargin = 0.0f, .lateralSpeed = 10.0f,
-                                      .aimAhead = 0.4f},
-                            .startDelayMin = 0.9f, .startDelayMax = 1.6f, .reaction = 0.4f, .aimNoise = 0.45f,
-                            .dragLag = 0.12f, .dragGain = 1.5f, .tapInterval = 1.0f / 5.0f, .tapJitter = 0.35f,
-                            .finaleReaction = 0.5f, .screenWait = 1.0f};
+constexpr Bot::Manner kGood{
+    .sight = {.lookAhead = 1.0f, .obstacleMargin = 0.3f, .lateralSpeed = 12.0f, .aimAhead = 0.15f},
+    .startDelayMin = 0.5f,
+    .startDelayMax = 0.9f,
+    .reaction = 0.0f,
+    .aimNoise = 0.0f,
+    .dragLag = 0.0f,
+    .dragGain = 1.0f,
+    .tapInterval = 1.0f / 8.0f,
+    .tapJitter = 0.12f,
+    .finaleReaction = 0.15f,
+    .screenWait = 0.4f};
+constexpr Bot::Manner kPoor{
+    .sight = {.lookAhead = 0.6f, .obstacleMargin = 0.0f, .lateralSpeed = 10.0f, .aimAhead = 0.4f},
+    .startDelayMin = 0.9f,
+    .startDelayMax = 1.6f,
+    .reaction = 0.4f,
+    .aimNoise = 0.45f,
+    .dragLag = 0.12f,
+    .dragGain = 1.5f,
+    .tapInterval = 1.0f / 5.0f,
+    .tapJitter = 0.35f,
+    .finaleReaction = 0.5f,
+    .screenWait = 1.0f};
 constexpr double kRetryTap = 0.6;  // seconds after an unanswered tap before tapping again
 
 Vector2 ScreenSize() {
@@ -117,13 +131,9 @@ void Bot::OnLevelStartLoading(int) {
     runner_ = nullptr;
 }
 
-void Bot::OnLevelLoaded(int) {
-    levelLoaded_ = true;
-}
+void Bot::OnLevelLoaded(int) { levelLoaded_ = true; }
 
-void Bot::OnStartRun() {
-    runStarted_ = true;
-}
+void Bot::OnStartRun() { runStarted_ = true; }
 
 void Bot::OnStartFinale() {
     phase_ = Phase::Finale;

@@ -37,8 +37,8 @@ public:
     enum class Skill { Good, Poor };
     struct Settings {
         Skill skill = Skill::Good;
-        std::uint64_t seed = 1;       // its choices repeat for the same seed
-        int levels = 0;               // level ends after which the game quits; 0: plays on
+        std::uint64_t seed = 1;  // its choices repeat for the same seed
+        int levels = 0;          // level ends after which the game quits; 0: plays on
     };
 
     // How a player of a skill plays.
@@ -108,11 +108,11 @@ private:
     long framesToConnect_ = 0;
 
     Phase phase_ = Phase::WaitingForLevel;
-    double clock_ = 0.0;       // unscaled seconds since Play
-    double phaseTime_ = 0.0;   // clock when the current phase (or its last step) began
-    double nextTap_ = 0.0;     // clock of the next finale tap
-    double shownAt_ = -1.0;    // clock when the end screen was first fully shown
-    bool levelLoaded_ = false; // a level has loaded since the last frame
+    double clock_ = 0.0;        // unscaled seconds since Play
+    double phaseTime_ = 0.0;    // clock when the current phase (or its last step) began
+    double nextTap_ = 0.0;      // clock of the next finale tap
+    double shownAt_ = -1.0;     // clock when the end screen was first fully shown
+    bool levelLoaded_ = false;  // a level has loaded since the last frame
     bool runStarted_ = false;
     bool won_ = false;
     int levelEnds_ = 0;

@@ -18,14 +18,14 @@ constexpr float kObstacleCost = 400.0f;  // per plan step spent touching an obst
 constexpr float kMarginCost = 30.0f;     // per plan step spent within the margin kept round one
 constexpr float kContact = 0.05f;        // units added to the runner's radius for a touch
 constexpr float kPickupValue = 1.0f;
-constexpr float kPortalValue = 2.5f;     // a portal gives two and a half pickups' worth
-constexpr float kBadGainFactor = 1.5f;   // a gain of the other power costs more than a good one pays
-constexpr float kMoveCost = 0.03f;       // per unit moved sideways
-constexpr float kCentreCost = 0.004f;    // per unit off the track's middle, per step
-constexpr float kLineUp = 0.15f;         // seconds before a gain the runner is to be in line with it
-constexpr float kUncertainty = 0.35f;    // margin per unit a moving obstacle could travel in the time ahead
-constexpr float kTurnSpeed = 0.2f;       // units per second below which a swing has not turned back
-constexpr float kBeatMargin = 0.1f;      // units of doubt about a place recalled from the last swing
+constexpr float kPortalValue = 2.5f;    // a portal gives two and a half pickups' worth
+constexpr float kBadGainFactor = 1.5f;  // a gain of the other power costs more than a good one pays
+constexpr float kMoveCost = 0.03f;      // per unit moved sideways
+constexpr float kCentreCost = 0.004f;   // per unit off the track's middle, per step
+constexpr float kLineUp = 0.15f;        // seconds before a gain the runner is to be in line with it
+constexpr float kUncertainty = 0.35f;   // margin per unit a moving obstacle could travel in the time ahead
+constexpr float kTurnSpeed = 0.2f;      // units per second below which a swing has not turned back
+constexpr float kBeatMargin = 0.1f;     // units of doubt about a place recalled from the last swing
 
 Vector3 MinOf(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 MaxOf(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
@@ -74,10 +74,14 @@ void BotPlanner::Scan(const engine::SceneManager& scenes) {
                 continue;
             }
             Item item{};
-            if (tag == "Obstacle") item.kind = Kind::Obstacle;
-            else if (tag == "Fire" || tag == "Water") item.kind = Kind::Pickup;
-            else if (tag == "PortalFire" || tag == "PortalWater") item.kind = Kind::Portal;
-            else continue;
+            if (tag == "Obstacle")
+                item.kind = Kind::Obstacle;
+            else if (tag == "Fire" || tag == "Water")
+                item.kind = Kind::Pickup;
+            else if (tag == "PortalFire" || tag == "PortalWater")
+                item.kind = Kind::Portal;
+            else
+                continue;
             item.power = tag == "Water" || tag == "PortalWater" ? PowerType::Water : PowerType::Fire;
             item.collider = collider;
             item.history = history_.size();

@@ -29,19 +29,19 @@ class BotPlanner {
 public:
     // How far and how carefully the planner looks.
     struct Sight {
-        float lookAhead = 1.0f;      // seconds ahead of the runner
-        float obstacleMargin = 0.3f; // units of clearance kept around obstacles, beside the runner's radius
-        float lateralSpeed = 12.0f;  // units per second the plan moves the runner sideways at most
-        float aimAhead = 0.15f;      // seconds: the aim is where the plan has the runner this far ahead
+        float lookAhead = 1.0f;       // seconds ahead of the runner
+        float obstacleMargin = 0.3f;  // units of clearance kept around obstacles, beside the runner's radius
+        float lateralSpeed = 12.0f;   // units per second the plan moves the runner sideways at most
+        float aimAhead = 0.15f;       // seconds: the aim is where the plan has the runner this far ahead
     };
     // The runner as the planner needs it.
     struct Runner {
         engine::Vector3 position;  // feet, world
         float radius = 0.35f;
         float height = 1.8f;
-        float forwardSpeed = 12.0f;  // units per second along +z
+        float forwardSpeed = 12.0f;         // units per second along +z
         PowerType power = PowerType::Fire;  // the leading power
-        float strength = 0.0f;       // 0..1
+        float strength = 0.0f;              // 0..1
     };
 
     // Collects the tagged track objects of the loaded scenes and the walkable width of the
@@ -67,8 +67,8 @@ private:
         engine::Vector3 lowest, highest;  // range of the centre seen so far
         engine::Vector3 widest;           // largest half-size seen (a spinning blade's reach)
         bool seen = false;
-        bool live = false;  // active and in the physics world this frame
-        int sign = 0;       // of its velocity along the axis it moves along most, 0 while still
+        bool live = false;              // active and in the physics world this frame
+        int sign = 0;                   // of its velocity along the axis it moves along most, 0 while still
         std::array<double, 3> turns{};  // times it last turned back, oldest first
         int turnCount = 0;
         double period = 0.0;  // seconds of one full swing, 0 while unknown

@@ -150,7 +150,8 @@ void WakeAll(const fs::path& contentFolder, const std::set<std::string>& scenes,
     engine::SceneManager& manager = runtime.Scenes();
     manager.LoadBuildList();
     const std::string main = manager.ScenePathByBuildIndex(0);
-    WakeFile(runtime, main, errors, [&] { manager.LoadSceneNow(0); }, [] {});
+    WakeFile(
+        runtime, main, errors, [&] { manager.LoadSceneNow(0); }, [] {});
     for (const std::string& path : scenes) {
         if (path == main) continue;
         WakeFile(
@@ -193,7 +194,6 @@ ContentCheckResult CheckContent(const fs::path& contentFolder) {
     return result;
 }
 
-
 namespace {
 // The seed the main scene gives its EndlessLevelsProvider (its code default when it gives none),
 // or false when the main scene has none.
@@ -207,7 +207,8 @@ bool GeneratedLevelsSeed(engine::Runtime& runtime, std::uint64_t& seed) {
         for (const nlohmann::json& component : object["components"]) {
             if (!component.is_object() || component.value("type", "") != "EndlessLevelsProvider") continue;
             seed = EndlessLevelsProvider().seed;
-            if (component.contains("seed") && component["seed"].is_number_unsigned()) seed = component["seed"].get<std::uint64_t>();
+            if (component.contains("seed") && component["seed"].is_number_unsigned())
+                seed = component["seed"].get<std::uint64_t>();
             return true;
         }
     }

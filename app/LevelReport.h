@@ -37,7 +37,7 @@ private:
     std::FILE* out_ = nullptr;
     engine::Ref<GameC> game_;
     engine::Ref<FinaleController> finale_;
-    int level_ = 0;          // the stored level number of the level on the track
-    double clock_ = 0.0;     // unscaled seconds since Start
-    double runStart_ = -1.0; // clock at the start of the run; negative before it
+    int level_ = 0;           // the stored level number of the level on the track
+    double clock_ = 0.0;      // unscaled seconds since Start
+    double runStart_ = -1.0;  // clock at the start of the run; negative before it
 };

@@ -89,8 +89,7 @@ std::optional<Tap> ParseTap(const std::string& value) {
 CLI::Validator OneOf(std::initializer_list<std::string_view> words) {
     std::vector<std::string> list(words.begin(), words.end());
     std::string choices;
-    for (size_t i = 0; i < list.size(); ++i)
-        choices += (i == 0 ? "" : i + 1 == list.size() ? " or " : ", ") + list[i];
+    for (size_t i = 0; i < list.size(); ++i) choices += (i == 0 ? "" : i + 1 == list.size() ? " or " : ", ") + list[i];
     return CLI::Validator(
         [list, choices](std::string& value) -> std::string {
             for (const std::string& word : list)
@@ -131,12 +130,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->type_name("DIR");
     auto* scene = app.add_option("--scene", options.scene, "Open content/scenes/NAME.json instead of the main scene")
                       ->type_name("NAME");
-    auto* level = app.add_option("--level", options.level,
-                   "Play the level scene content/PATH (scenes/NAME.json) beside the main scene, fresh from its file "
-                   "at every restart; the record and analytics of the run are thrown away")
-        ->type_name("PATH")
-        ->excludes(scene)
-        ->excludes(dataDir);
+    auto* level =
+        app.add_option(
+               "--level", options.level,
+               "Play the level scene content/PATH (scenes/NAME.json) beside the main scene, fresh from its file "
+               "at every restart; the record and analytics of the run are thrown away")
+            ->type_name("PATH")
+            ->excludes(scene)
+            ->excludes(dataDir);
     auto* screenshot =
         app.add_option("--screenshot", options.screenshot, "Write the last frame (see --frames) as PNG to FILE")
             ->type_name("FILE");
@@ -167,37 +168,38 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     auto* report = app.add_flag("--report", options.report,
                                 "Print the level starts, completions, failures and win rates from the analytics "
                                 "log in the data folder");
-    auto* record = app.add_option("--record", options.record, "Write the run's input, frame by frame, to FILE")
-                       ->type_name("FILE");
+    auto* record =
+        app.add_option("--record", options.record, "Write the run's input, frame by frame, to FILE")->type_name("FILE");
     auto* replay = app.add_option("--replay", options.replay,
                                   "Play the input recorded in FILE again, without a window, from the saved record "
                                   "the recording started with (the player's own data is left alone)")
-                      ->type_name("FILE");
+                       ->type_name("FILE");
     replay->excludes(screenshot)->excludes(tapAt);
     check->excludes(report)->excludes(record)->excludes(replay)->excludes(level)->excludes(scene);
     report->excludes(record)->excludes(replay)->excludes(level);
     replay->excludes(record)->excludes(scene)->excludes(level)->excludes(dataDir);
     auto* bot = app.add_option("--bot", options.bot, "Let the built-in player play: good or poor")
-        ->type_name("good|poor")
-        ->check(OneOf({"good", "poor"}));
+                    ->type_name("good|poor")
+                    ->check(OneOf({"good", "poor"}));
     app.add_option("--seed", options.seed, "Seed of the bot's choices (default 1)")
         ->type_name("N")
         ->check(WholeNumber(std::uint64_t{0}))
         ->needs(bot);
     std::string levelsText;
-    auto* levels = app.add_option("--levels", levelsText,
-                                  "With --bot: quit after N level ends, printing a line for each; with --curve: "
-                                  "play the first N levels of the build list (default: all), or levels A to B as the "
-                                  "main scene serves them (generated ones past the authored levels)")
-                       ->type_name("N|A-B")
-                       ->check(CLI::Validator(
-                           [](std::string& value) -> std::string {
-                               int first = 0, last = 0;
-                               if (ParseLevelRange(value, first, last)) return "";
-                               if (value.find('-', 1) == std::string::npos) return "expected a whole number ≥ 1" + Got(value);
-                               return "expected a range A-B of level numbers from 1, A at most B, such as 13-62" + Got(value);
-                           },
-                           ""));
+    auto* levels =
+        app.add_option("--levels", levelsText,
+                       "With --bot: quit after N level ends, printing a line for each; with --curve: "
+                       "play the first N levels of the build list (default: all), or levels A to B as the "
+                       "main scene serves them (generated ones past the authored levels)")
+            ->type_name("N|A-B")
+            ->check(CLI::Validator(
+                [](std::string& value) -> std::string {
+                    int first = 0, last = 0;
+                    if (ParseLevelRange(value, first, last)) return "";
+                    if (value.find('-', 1) == std::string::npos) return "expected a whole number ≥ 1" + Got(value);
+                    return "expected a range A-B of level numbers from 1, A at most B, such as 13-62" + Got(value);
+                },
+                ""));
     bot->excludes(check)->excludes(report)->excludes(replay);
     auto* curve = app.add_option("--curve", options.curve,
                                  "Let the poor bot play the levels in order with seeds 1 to SEEDS, headless, and "
@@ -251,7 +253,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.windowWidth = static_cast<int>(w);
         options.windowHeight = static_cast<int>(h);
     }
-    options.logLevel = logLevel == "error" ? engine::LogLevel::Error
+    options.logLevel = logLevel == "error"     ? engine::LogLevel::Error
                        : logLevel == "warning" ? engine::LogLevel::Warning
                                                : engine::LogLevel::Info;
     for (const auto* file : {record, replay})

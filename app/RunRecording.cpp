@@ -40,8 +40,8 @@ std::string RecordTargetConflict(const std::filesystem::path& record, const std:
         return fs::equivalent(record, file, e) && !e;  // a hard link
     };
     if (!dataDir.empty())
-        for (std::string_view name : {engine::PreferenceStore::kFileName, engine::Analytics::kFileName,
-                                      engine::PreferenceStore::kLockFileName})
+        for (std::string_view name :
+             {engine::PreferenceStore::kFileName, engine::Analytics::kFileName, engine::PreferenceStore::kLockFileName})
             if (same(dataDir / std::string(name)))
                 return record.string() + " is the data folder's " + std::string(name) + "; choose another file";
     const fs::path content = fs::weakly_canonical(fs::absolute(contentFolder, ec), ec);

@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kSurfaceBelowFeet = 0.5f;  // a top this far below the runner's feet still carries it
 constexpr float kSurfaceAboveFeet = 0.05f;
-constexpr float kGroundReach = 1.0f;       // a "Ground" trigger this close above or below counts
-constexpr float kJoin = 0.01f;             // pieces this close are joined
+constexpr float kGroundReach = 1.0f;  // a "Ground" trigger this close above or below counts
+constexpr float kJoin = 0.01f;        // pieces this close are joined
 
 struct Box {
     const engine::SceneObject* object;
@@ -31,8 +31,8 @@ Box BoundsOf(const engine::BoxCollider& box) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     Box b{&box.Owner(), {inf, inf, inf}, {-inf, -inf, -inf}};
     for (int i = 0; i < 8; ++i) {
-        const engine::Vector3 corner = t.TransformPoint(
-            {c.x + (i & 1 ? e.x : -e.x), c.y + (i & 2 ? e.y : -e.y), c.z + (i & 4 ? e.z : -e.z)});
+        const engine::Vector3 corner =
+            t.TransformPoint({c.x + (i & 1 ? e.x : -e.x), c.y + (i & 2 ? e.y : -e.y), c.z + (i & 4 ? e.z : -e.z)});
         b.min = {std::min(b.min.x, corner.x), std::min(b.min.y, corner.y), std::min(b.min.z, corner.z)};
         b.max = {std::max(b.max.x, corner.x), std::max(b.max.y, corner.y), std::max(b.max.z, corner.z)};
     }
@@ -107,7 +107,8 @@ std::vector<std::string> CheckTrack(const engine::Scene& scene, const std::strin
     }
     const std::string runnerPlace = file + ": " + Describe(runner->Owner());
     if (!std::isfinite(finish))
-        return {runnerPlace + ": field 'transform.position': no finish line (a \"Finish\" trigger) ahead of the runner on its lane"};
+        return {runnerPlace +
+                ": field 'transform.position': no finish line (a \"Finish\" trigger) ahead of the runner on its lane"};
 
     std::vector<std::string> errors;
     const Box* last = nullptr;
@@ -115,17 +116,19 @@ std::vector<std::string> CheckTrack(const engine::Scene& scene, const std::strin
         if (!last)
             errors.push_back(runnerPlace + ": field 'transform.position': no track under the runner's start");
         else
-            errors.push_back(file + ": " + Describe(*last->object) + ": field 'BoxCollider': the track has a gap from z " +
-                             Z(from) + " to " + Z(to) + " on the runner's way to the finish line at z " + Z(finish));
+            errors.push_back(file + ": " + Describe(*last->object) +
+                             ": field 'BoxCollider': the track has a gap from z " + Z(from) + " to " + Z(to) +
+                             " on the runner's way to the finish line at z " + Z(finish));
     }
     if (auto [from, to] = FirstHole(ground, start.z, finish, last); from < finish) {
         const std::string stretch = "from z " + Z(from) + " to " + Z(to);
         if (!last)
-            errors.push_back(runnerPlace + ": field 'transform.position': no \"Ground\" trigger under the runner's way " +
-                             stretch);
+            errors.push_back(runnerPlace +
+                             ": field 'transform.position': no \"Ground\" trigger under the runner's way " + stretch);
         else
-            errors.push_back(file + ": " + Describe(*last->object) + ": field 'BoxCollider.size': no \"Ground\" trigger " +
-                             stretch + " on the runner's way to the finish line at z " + Z(finish));
+            errors.push_back(file + ": " + Describe(*last->object) +
+                             ": field 'BoxCollider.size': no \"Ground\" trigger " + stretch +
+                             " on the runner's way to the finish line at z " + Z(finish));
     }
     return errors;
 }

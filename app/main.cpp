@@ -11,15 +11,15 @@
 
 #include "AnalyticsReport.h"
 #include "Bot.h"
-#include "LevelReport.h"
 #include "ContentCheck.h"
 #include "DifficultyCurve.h"
 #include "ExitCode.h"
+#include "LevelReport.h"
 #include "Options.h"
 #include "RunRecording.h"
 #include "TemporaryFolder.h"
-#include "engine/assets/ContentError.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentError.h"
 #include "engine/assets/ContentFingerprint.h"
 #include "engine/assets/ProgramModules.h"
 #include "engine/audio/Audio.h"
@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
         options.headless = true;
     }
     if (options.headless && !options.screenshot.empty()) {
-        std::fprintf(stderr, "element-run: --screenshot needs a window; drop --headless (use xvfb-run without a display)\n");
+        std::fprintf(stderr,
+                     "element-run: --screenshot needs a window; drop --headless (use xvfb-run without a display)\n");
         return kExitBadArguments;
     }
     if (!options.screenshot.empty() && options.frames <= 0) {
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
         settings.vsync = options.screenshot.empty();
-        settings.renderScale = options.renderScale > 0 ? options.renderScale : (options.screenshot.empty() ? 0.0f : 1.0f);
+        settings.renderScale =
+            options.renderScale > 0 ? options.renderScale : (options.screenshot.empty() ? 0.0f : 1.0f);
         window = engine::SdlBackend::Open(settings, error);
         if (!window) {
             std::fprintf(stderr, "element-run: %s\n", error.c_str());
@@ -249,14 +251,16 @@ int main(int argc, char** argv) {
             // Built afresh from its number at every restart, as a level file is read afresh.
             auto* provider = FindLevelsProvider<EndlessLevelsProvider>(scenes.GetSceneAt(0));
             if (!provider)
-                throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no EndlessLevelsProvider to play " + levelPath);
+                throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no EndlessLevelsProvider to play " +
+                                           levelPath);
             provider->PlayGeneratedLevel(*generated);
             // The run's own record starts at that level, so the screen names the level played.
             SLS::Data().Game.Level.Restore(*generated);
         } else if (!levelPath.empty()) {
             SceneLevelsProvider* provider = FindLevelsProvider(scenes.GetSceneAt(0));
             if (!provider)
-                throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no SceneLevelsProvider to play " + levelPath);
+                throw engine::ContentError(scenes.GetSceneAt(0).Path() + ": no SceneLevelsProvider to play " +
+                                           levelPath);
             scenes.LoadSceneNow(levelPath, engine::LoadSceneMode::Additive);
             provider->PlayTestScene();
         }
@@ -302,7 +306,8 @@ int main(int argc, char** argv) {
 
     if (playback) {
         try {
-            const long frames = options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();
+            const long frames =
+                options.frames > 0 ? std::min(options.frames, playback->FrameCount()) : playback->FrameCount();
             long run = 0;
             for (; run < frames && !runtime.quitRequested && !engine::EndSignalled(); ++run)
                 runtime.Frame(playback->Queue(run, input));

@@ -40,8 +40,8 @@ inline void MeasureShippedLevelChanges(benchmark::State& state, const std::files
                 state.SkipWithError("the next level was not announced within 600 frames");
                 break;
             }
-            maxMs = std::max(maxMs,
-                             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            maxMs = std::max(
+                maxMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             maxFrames = std::max(maxFrames, frames);
             totalFrames += frames;
         }

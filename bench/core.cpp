@@ -37,9 +37,8 @@ void BM_FrameOver10000Components(benchmark::State& state) {
     long long allocationsBefore = gAllocationCount.load();
     for (auto _ : state) runtime.Frame(0.02f);
     long long allocations = gAllocationCount.load() - allocationsBefore;
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 20000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * 20000.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameOver10000Components)->Unit(benchmark::kMicrosecond);

@@ -129,7 +129,8 @@ void BM_FinaleHeaviestSecond(benchmark::State& state) {
     // The worst frame of each second, averaged: the crash's own cost, where the worst of all
     // seconds also holds whatever else the machine did once.
     state.counters["typical_worst_us"] = secondWorstSum / static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame_flying"] = static_cast<double>(flyingAllocations) / static_cast<double>(flyingFrames);
+    state.counters["allocs_per_frame_flying"] =
+        static_cast<double>(flyingAllocations) / static_cast<double>(flyingFrames);
 }
 BENCHMARK(BM_FinaleHeaviestSecond)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -24,7 +24,8 @@ void BM_BuildGeneratedLevel(benchmark::State& state) {
         const LevelLayout layout = LevelGenerator::Plan(number, 1);
         std::string text = LevelGenerator::Scene(layout).dump();
         benchmark::DoNotOptimize(text);
-        maxMs = std::max(maxMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        maxMs = std::max(maxMs,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         mostAttempts = std::max(mostAttempts, layout.attempt + 1);
         number = number == 212 ? 13 : number + 1;
     }

@@ -80,7 +80,8 @@ void BM_InterfaceFrame(benchmark::State& state) {
         vertices = events.BuildDrawList().vertices.size();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
     state.counters["vertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMicrosecond);

@@ -41,8 +41,7 @@ public:
     Game() {
         std::random_device rd;
         root_ = std::filesystem::temp_directory_path() / ("element-run-bench-" + std::to_string(rd()));
-        Write("content/build.json",
-              R"({"scenes": ["scenes/main.json", "scenes/level1.json", "scenes/level2.json"]})");
+        Write("content/build.json", R"({"scenes": ["scenes/main.json", "scenes/level1.json", "scenes/level2.json"]})");
         Write("content/scenes/main.json", R"({"objects": [
             {"id": "game", "name": "GameC", "components": [{"type": "GameC"}]},
             {"id": "levels", "name": "Levels", "components": [{"type": "SceneLevelsProvider"}, {"type": "LevelsController"}]},

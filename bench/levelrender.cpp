@@ -9,7 +9,6 @@
 #include "ScratchFolder.h"
 #include "ShippedGame.h"
 
-
 #include "app/Bot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -41,7 +40,8 @@ public:
         NullRenderer::DrawWorldOverlay(vertices, count, texture);
         ++worldUi;
     }
-    void DrawOverlay(const engine::OverlayVertex* vertices, size_t count, const engine::OverlayTexture& texture) override {
+    void DrawOverlay(const engine::OverlayVertex* vertices, size_t count,
+                     const engine::OverlayTexture& texture) override {
         NullRenderer::DrawOverlay(vertices, count, texture);
         ++ui;
     }

@@ -13,7 +13,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
-
 namespace {
 
 // Every system keeps its pool full: 400 births a second of particles living 0.5 to 1 s, on a
@@ -26,7 +25,8 @@ std::string SceneText() {
                 std::to_string(i) + R"(, 0, 0]}, "components": [{"type": "ParticleSystem", "maxParticles": 200,
             "rateOverTime": 400, "startLifetime": [0.5, 1], "startSpeed": [2, 4], "startSize": [0.1, 0.3],
             "startColor": {"random": ["#FF8000", "#FFE000"]}, "gravityModifier": 0.5, "shape": "Cone",
-            "simulationSpace": ")" + std::string(i % 2 ? "World" : "Local") + R"(",
+            "simulationSpace": ")" +
+                std::string(i % 2 ? "World" : "Local") + R"(",
             "bursts": [{"time": 0, "count": 50}],
             "colorOverLifetime": {"colors": [["#FFFFFF", 0], ["#FF0000", 1]], "alphas": [[1, 0], [0, 1]]},
             "sizeOverLifetime": {"linear": [0, 1, 1, 0]}}]})";

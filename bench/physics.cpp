@@ -86,7 +86,8 @@ Level Build() {
 }
 
 void BlowUp(Level& level) {
-    for (engine::RigidBody* b : level.simulated) b->AddExplosionForce(10, {0, 0.5f, 519}, 4, 0, engine::ForceMode::Impulse);
+    for (engine::RigidBody* b : level.simulated)
+        b->AddExplosionForce(10, {0, 0.5f, 519}, 4, 0, engine::ForceMode::Impulse);
 }
 
 void BM_LevelPhysicsStep(benchmark::State& state) {

@@ -58,7 +58,8 @@ extern "C" int fsync(int fd) {
     const auto start = std::chrono::steady_clock::now();
     const int result = real(fd);
     if (::pthread_equal(::pthread_self(), gMainThread))
-        gMainThreadFlushNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        gMainThreadFlushNanos +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
 
@@ -127,8 +128,8 @@ void PlayLevels(benchmark::State& state, Step step, const std::filesystem::path&
                     if (!loading) --settle;
                     continue;
                 }
-                frames.push_back({micros, static_cast<int>(levelEnds), index++, usage.ru_nivcsw != before.ru_nivcsw, ended,
-                                  gFileFlushes.load() != flushes});
+                frames.push_back({micros, static_cast<int>(levelEnds), index++, usage.ru_nivcsw != before.ru_nivcsw,
+                                  ended, gFileFlushes.load() != flushes});
                 if (ended) after = kSettleFrames;
             }
             after = -1;
@@ -168,7 +169,8 @@ void PlayLevels(benchmark::State& state, Step step, const std::filesystem::path&
     state.counters["save_frame_max_over_median"] = over(saveFrameMax);
     state.counters["main_flush_us_per_level"] =
         levelEnds > 0 ? static_cast<double>(mainFlushNanos) / 1e3 / static_cast<double>(levelEnds) : 0.0;
-    state.counters["saves_per_level"] = levelEnds > 0 ? static_cast<double>(saves) / static_cast<double>(levelEnds) : 0.0;
+    state.counters["saves_per_level"] =
+        levelEnds > 0 ? static_cast<double>(saves) / static_cast<double>(levelEnds) : 0.0;
     if (listOver > 0)
         for (const Frame& f : frames)
             if (f.micros > listOver * median)
@@ -180,7 +182,8 @@ void PlayLevels(benchmark::State& state, Step step, const std::filesystem::path&
 void BM_FramesWhileSaving(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const ScratchFolder data;
-    PlayLevels(state, [](engine::Runtime& runtime) { runtime.Frame(kFrame); }, data.Path(), 0.0);
+    PlayLevels(
+        state, [](engine::Runtime& runtime) { runtime.Frame(kFrame); }, data.Path(), 0.0);
 }
 BENCHMARK(BM_FramesWhileSaving)->Unit(benchmark::kMillisecond)->Iterations(kLevels);
 
@@ -202,9 +205,9 @@ void BM_DrawnFramesWhileSaving(benchmark::State& state) {
         return;
     }
     const ScratchFolder data;
-    PlayLevels(state, [&](engine::Runtime& runtime) { window->Step(runtime, kFrame); }, data.Path(), 2.0);
+    PlayLevels(
+        state, [&](engine::Runtime& runtime) { window->Step(runtime, kFrame); }, data.Path(), 2.0);
 }
 BENCHMARK(BM_DrawnFramesWhileSaving)->Unit(benchmark::kMillisecond)->Iterations(kLevels);
-
 
 }  // namespace

@@ -101,7 +101,8 @@ void BM_DemoFrame450x800(benchmark::State& state) {
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             window->Step(runtime, 1.0f / 60.0f);
-            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         state.counters["allocs_per_frame"] =
             static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(state.iterations());

@@ -50,10 +50,13 @@ std::string Level() {
     std::string s = R"({"objects": [
         {"id": "game", "name": "GameC", "components": [{"type": "GameC"}]},
         {"id": "save", "name": "Save", "components": [{"type": "SaveLoadSystem", "saveDelay": 0}]},
-        {"id": "runner", "prefab": "prefabs/runner.json"})" + MainSceneRig();
+        {"id": "runner", "prefab": "prefabs/runner.json"})" +
+                    MainSceneRig();
     for (int i = 0; i < kSegments; ++i)
-        s += ",\n{\"id\": \"seg" + std::to_string(i) + "\", \"prefab\": \"prefabs/track_segment.json\", "
-             "\"transform\": {\"position\": [0, 0, " + std::to_string(-5 + 10 * i) + "]}}";
+        s += ",\n{\"id\": \"seg" + std::to_string(i) +
+             "\", \"prefab\": \"prefabs/track_segment.json\", "
+             "\"transform\": {\"position\": [0, 0, " +
+             std::to_string(-5 + 10 * i) + "]}}";
     return s + "]}";
 }
 

@@ -97,7 +97,8 @@ ProcessRun Run(const std::vector<std::string>& args, bool timeFirstFrame) {
         text.append(buffer, static_cast<size_t>(n));
         if (!seen && text.find(kFirstFrameLine) != std::string::npos) {
             seen = true;
-            result.secondsToFirstFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.secondsToFirstFrame =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     }
     close(pipeFds[0]);
@@ -118,8 +119,9 @@ bool HaveDisplay(benchmark::State& state) {
 
 std::vector<std::string> GameArgs(const ScratchFolder& data) {
     const std::filesystem::path game = ThisProgram().parent_path() / "element-run";
-    return {game.string(), "--window", "450x800", "--frames", "1", "--data-dir", data.Path().string(),
-            "--content", ELEMENT_RUN_CONTENT_DIR};
+    return {game.string(),        "--window",  "450x800",
+            "--frames",           "1",         "--data-dir",
+            data.Path().string(), "--content", ELEMENT_RUN_CONTENT_DIR};
 }
 
 void TimeProcess(benchmark::State& state, const std::vector<std::string>& args) {

@@ -42,7 +42,8 @@ std::string LevelText(int kinds) {
     for (int i = 0; i < 300 && (kinds & kPickups); ++i)
         objects += Place(i % 2 ? "pickup_water" : "pickup_fire", static_cast<float>(i % 3) * 2.0f - 2.0f,
                          5.0f + (i / 3) * (kLength - 10.0f) / 100.0f);
-    for (int i = 0; i < 20 && (kinds & kPortals); ++i) objects += Place("portal_pair", 0, 12.0f + i * (kLength - 24.0f) / 20.0f);
+    for (int i = 0; i < 20 && (kinds & kPortals); ++i)
+        objects += Place("portal_pair", 0, 12.0f + i * (kLength - 24.0f) / 20.0f);
     objects += R"({"id": "pools", "name": "PoolManager", "components": [{"type": "PoolManager"},
         {"type": "PoolGenerator", "pools": [{"template": {"prefab": "prefabs/poof_star.json"}, "count": 6},
                                             {"template": {"prefab": "prefabs/poof_dust.json"}, "count": 6}]}]})";

@@ -53,7 +53,8 @@ void MeasureFrames(benchmark::State& state, engine::Runtime& runtime) {
         if (gAllocationCount.load() != start) ++allocatingFrames;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / static_cast<double>(frames);
 }
 
@@ -87,7 +88,8 @@ void BM_RoutineHelpersCycling(benchmark::State& state) {
     CoroutineTemplate::RepeatCoroutine(host, 0.5f, [host](int) {
         const CoroutineTemplate::Settings eased(false, 0.0f, false, false, 0.0f, CoroutineTemplate::EaseInOutCurve());
         engine::Transform* transform = &host->GetTransform();
-        CoroutineTemplate::LerpCoroutine(host, true, 0.1f, 0.0f, 1.0f, [host](float v) { host->value = v; }, {}, eased)
+        CoroutineTemplate::LerpCoroutine(
+            host, true, 0.1f, 0.0f, 1.0f, [host](float v) { host->value = v; }, {}, eased)
             ->Then(CoroutineTemplate::ScaleTo(host, false, transform, {2, 2, 2}, 0.1f, CoroutineTemplate::Axis::ALL))
             ->Then(CoroutineTemplate::LerpCoroutine(
                 host, false, 0.1f, engine::Vector3{2, 2, 2}, engine::Vector3::One(),

@@ -16,7 +16,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
-
 namespace {
 
 class Gauge : public engine::Component {

@@ -9,8 +9,8 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -19,27 +19,33 @@
 #include "engine/ui/Text.h"
 #include "tests/support/NullRenderer.h"
 
-
 namespace {
 
 // 30 panels, each with a background image and nine children: 4 images (one filled radial),
 // 3 labels and 2 buttons; 300 UI elements in all.
 std::string HudScene() {
-    std::string s = R"({"objects": [{"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]})";
+    std::string s =
+        R"({"objects": [{"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]})";
     for (int p = 0; p < 30; ++p) {
         std::string id = "p" + std::to_string(p);
         float x = static_cast<float>((p % 5) * 140 - 280), y = static_cast<float>((p / 5) * 200 - 500);
-        s += R"(, {"id": ")" + id + R"(", "parent": "canvas", "transform": {"type": "RectTransform", "anchoredPosition": [)" +
-             std::to_string(x) + ", " + std::to_string(y) +
-             R"(], "sizeDelta": [130, 190]}, "components": [{"type": "Image"}, {"type": "CanvasGroup", "alpha": 0.9}]})";
+        s +=
+            R"(, {"id": ")" + id +
+            R"(", "parent": "canvas", "transform": {"type": "RectTransform", "anchoredPosition": [)" +
+            std::to_string(x) + ", " + std::to_string(y) +
+            R"(], "sizeDelta": [130, 190]}, "components": [{"type": "Image"}, {"type": "CanvasGroup", "alpha": 0.9}]})";
         for (int c = 0; c < 9; ++c) {
-            std::string comp = c < 4   ? (c == 0 ? R"({"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.6})"
-                                                 : R"({"type": "Image", "sprite": "builtin/rounded"})")
-                               : c < 7 ? R"({"type": "Text", "text": "Coins 1234", "fontSize": 20})"
-                                       : R"({"type": "Image"}, {"type": "Button"})";
-            s += R"(, {"id": ")" + id + "c" + std::to_string(c) + R"(", "parent": ")" + id +
-                 R"(", "transform": {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, )" +
-                 std::to_string(-c * 20) + R"(], "sizeDelta": [-10, 18]}, "components": [)" + comp + "]}";
+            std::string comp =
+                c < 4
+                    ? (c == 0
+                           ? R"({"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.6})"
+                           : R"({"type": "Image", "sprite": "builtin/rounded"})")
+                : c < 7 ? R"({"type": "Text", "text": "Coins 1234", "fontSize": 20})"
+                        : R"({"type": "Image"}, {"type": "Button"})";
+            s +=
+                R"(, {"id": ")" + id + "c" + std::to_string(c) + R"(", "parent": ")" + id +
+                R"(", "transform": {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, )" +
+                std::to_string(-c * 20) + R"(], "sizeDelta": [-10, 18]}, "components": [)" + comp + "]}";
         }
     }
     return s + "]}";
@@ -70,7 +76,8 @@ void BM_HudDispatchAndLayout(benchmark::State& state) {
         runtime.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HudDispatchAndLayout)->Unit(benchmark::kMicrosecond);
 
@@ -92,7 +99,8 @@ void BM_HudTaps(benchmark::State& state) {
         runtime.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HudTaps)->Unit(benchmark::kMicrosecond);
 
@@ -109,7 +117,8 @@ void BM_HudDrawList(benchmark::State& state) {
         vertices = events.BuildDrawList().vertices.size();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
     state.counters["vertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
@@ -161,7 +170,8 @@ void BM_WorldCanvasBars(benchmark::State& state) {
         play();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocationCount.load() - before) / static_cast<double>(frames);
     state.counters["world_vertices"] = static_cast<double>(renderer.WorldOverlayVertices());
 }
 BENCHMARK(BM_WorldCanvasBars)->Unit(benchmark::kMicrosecond);

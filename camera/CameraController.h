@@ -16,7 +16,7 @@ public:
     engine::Ref<CameraFollow> cameraFollow;
     engine::Ref<::CameraShake> cameraShake;  // reached only through the Shake event
     engine::Ref<CameraFx> cameraFx;
-    engine::Event<> Shake;                   // raised by CameraShake(); the shake component listens
+    engine::Event<> Shake;  // raised by CameraShake(); the shake component listens
 
     ENGINE_FIELDS(CameraController, cameraFollow, cameraShake, cameraFx)
     ENGINE_METHODS(CameraController, CameraShake, Confetti)

@@ -31,7 +31,7 @@ private:
     void Shake();
     engine::Routine DisableAfter(float seconds);
 
-    float currentShakeDuration = 0.0f;  // seconds of shake left
-    engine::Vector3 originalPos;        // camTransform's local position when the shake began
+    float currentShakeDuration = 0.0f;         // seconds of shake left
+    engine::Vector3 originalPos;               // camTransform's local position when the shake began
     engine::Ref<CameraController> controller;  // whose Shake event this listens to
 };

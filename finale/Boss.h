@@ -26,15 +26,15 @@ class Boss : public engine::Component {
 public:
     engine::Ref<engine::Animator> anim;
     engine::Ref<RagdollHandler> ragdoll;
-    engine::Ref<engine::Collider> mainCollider;       // switched off at the crash
-    engine::Ref<engine::ParticleSystem> windLines;    // speed lines while flying
-    float maxFlyLength = 494;                         // units, at total power 1
-    float minFlyLength = 88;                          // units, at total power 0
-    float minFlyTime = 1;                             // seconds, at total power 0
-    float maxFlyTime = 4;                             // seconds, at total power 1
-    engine::Vector3 cameraOffset = {0, 5, -9};        // the camera's offset while it follows the boss
-    float winDelay = 1.5f;                            // seconds from the crash to the level's end
-    engine::Ref<FinishMain> finishTrack;              // pays the win's coins; none: the win pays nothing
+    engine::Ref<engine::Collider> mainCollider;     // switched off at the crash
+    engine::Ref<engine::ParticleSystem> windLines;  // speed lines while flying
+    float maxFlyLength = 494;                       // units, at total power 1
+    float minFlyLength = 88;                        // units, at total power 0
+    float minFlyTime = 1;                           // seconds, at total power 0
+    float maxFlyTime = 4;                           // seconds, at total power 1
+    engine::Vector3 cameraOffset = {0, 5, -9};      // the camera's offset while it follows the boss
+    float winDelay = 1.5f;                          // seconds from the crash to the level's end
+    engine::Ref<FinishMain> finishTrack;            // pays the win's coins; none: the win pays nothing
 
     ENGINE_FIELDS(Boss, anim, ragdoll, mainCollider, windLines, maxFlyLength, minFlyLength, minFlyTime, maxFlyTime,
                   cameraOffset, winDelay, finishTrack)

@@ -45,8 +45,8 @@ private:
     void PowerDecrease();
     engine::Routine FinaleTimer();
 
-    bool finaleStarted = false;   // the tap window is open
-    bool canStartFinale = true;   // no finale has started since the last level load
+    bool finaleStarted = false;  // the tap window is open
+    bool canStartFinale = true;  // no finale has started since the last level load
     float levelPower = 0.0f;
     float hitPower = 0.0f;
 };

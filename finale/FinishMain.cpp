@@ -13,8 +13,10 @@
 void FinishMain::OnValidate() {
     // Equal ends would put every segment at an infinite distance along the track.
     if (startPosZ == endPosZ)
-        throw engine::InvalidFieldError("FinishMain.endPosZ", "must differ from startPosZ (both " + std::to_string(startPosZ) + ")");
-    if (baseCoins < 0) throw engine::InvalidFieldError("FinishMain.baseCoins", "must be 0 or more, got " + std::to_string(baseCoins));
+        throw engine::InvalidFieldError("FinishMain.endPosZ",
+                                        "must differ from startPosZ (both " + std::to_string(startPosZ) + ")");
+    if (baseCoins < 0)
+        throw engine::InvalidFieldError("FinishMain.baseCoins", "must be 0 or more, got " + std::to_string(baseCoins));
 }
 
 void FinishMain::Start() {
@@ -43,4 +45,3 @@ int FinishMain::MultiplierAt(float restZ) const {
     }
     return nearest ? nearest->multiplier : 1;
 }
-

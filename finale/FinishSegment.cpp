@@ -13,8 +13,11 @@ void FinishSegment::Awake() { meshRenderer = Owner().GetComponent<engine::MeshRe
 void FinishSegment::OnValidate() {
     const auto* renderer = Owner().GetComponent<engine::MeshRenderer>();
     if (!renderer || renderer->MaterialCount() < 2)
-        throw engine::InvalidFieldError("FinishSegment.components", "needs a MeshRenderer with two materials on its object (the second is tinted)");
-    if (multiplier < 0) throw engine::InvalidFieldError("FinishSegment.multiplier", "must be 0 or more, got " + std::to_string(multiplier));
+        throw engine::InvalidFieldError("FinishSegment.components",
+                                        "needs a MeshRenderer with two materials on its object (the second is tinted)");
+    if (multiplier < 0)
+        throw engine::InvalidFieldError("FinishSegment.multiplier",
+                                        "must be 0 or more, got " + std::to_string(multiplier));
 }
 
 void FinishSegment::SetColors(engine::Color normalColor, engine::Color activeColor) {

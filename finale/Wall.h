@@ -20,12 +20,13 @@ class Transform;
 // apart: every brick is set free, and those within 2 units of the wall's origin are thrown out.
 class Wall : public engine::Component {
 public:
-    float minZ = 71;                                  // local z at total power 0
-    float maxZ = 477;                                 // local z at total power 1
-    engine::Ref<engine::ParticleSystem> wallFx;       // the impact effect
-    engine::Ref<engine::ParticleSystem> windLines;    // the wall's wind, switched off when the bricks fly
-    std::vector<engine::Ref<engine::RigidBody>> bricks;  // as listed; none listed: every body on the wall and its active children
-    engine::Ref<engine::Transform> textWall;          // the label that shrinks away on impact
+    float minZ = 71;                                // local z at total power 0
+    float maxZ = 477;                               // local z at total power 1
+    engine::Ref<engine::ParticleSystem> wallFx;     // the impact effect
+    engine::Ref<engine::ParticleSystem> windLines;  // the wall's wind, switched off when the bricks fly
+    std::vector<engine::Ref<engine::RigidBody>>
+        bricks;                               // as listed; none listed: every body on the wall and its active children
+    engine::Ref<engine::Transform> textWall;  // the label that shrinks away on impact
 
     ENGINE_FIELDS(Wall, minZ, maxZ, wallFx, windLines, bricks, textWall)
 

@@ -36,7 +36,8 @@ engine::Routine EndlessLevelsProvider::GeneratedLoad(int number) {
                                               engine::LoadSceneMode::Additive);
     co_await load;
     if (!load->Succeeded()) {
-        engine::Log::Error("Generated level " + std::to_string(number) + " could not be loaded: " + load->Error(), this);
+        engine::Log::Error("Generated level " + std::to_string(number) + " could not be loaded: " + load->Error(),
+                           this);
         co_return;
     }
     ActivateLevelScene();

@@ -49,6 +49,6 @@ private:
     void LogWallHit();
 
     bool gameOver = false;
-    bool winStored = false;  // this level's win has advanced the stored level; cleared by LoadLevel
+    bool winStored = false;                // this level's win has advanced the stored level; cleared by LoadLevel
     engine::Ref<LevelsController> levels;  // whose loaded notice GameC listens to
 };

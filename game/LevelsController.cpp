@@ -33,7 +33,8 @@ void LevelsController::Start() {
 }
 
 void LevelsController::OnDestroy() {
-    if (ILevelProvider* provider = Provider()) provider->OnLevelLoaded().Unsubscribe(this, &LevelsController::TriggerEvent);
+    if (ILevelProvider* provider = Provider())
+        provider->OnLevelLoaded().Unsubscribe(this, &LevelsController::TriggerEvent);
 }
 
 // Runs when the scene holding the controller has been read: a build list without any level

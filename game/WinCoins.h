@@ -27,7 +27,7 @@ public:
 private:
     void OnLevelStartLoading(int level);
 
-    bool paid = false;        // the current level has paid its coins
+    bool paid = false;  // the current level has paid its coins
     int awarded = 0;
     int multiplier = 0;
     engine::Ref<GameC> game;  // whose level loads end a level's award

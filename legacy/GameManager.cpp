@@ -32,7 +32,8 @@ float GameManager::RampPosition(const engine::MeshRenderer& renderer) const {
 // instead of failing.
 void GameManager::Tint(engine::MeshRenderer& renderer, engine::Color color) {
     if (renderer.MaterialCount() < 2) {
-        engine::Log::Warning("GameManager: platform '" + renderer.Owner().Name() + "' has no second material to tint", &renderer);
+        engine::Log::Warning("GameManager: platform '" + renderer.Owner().Name() + "' has no second material to tint",
+                             &renderer);
         return;
     }
     renderer.GetMaterial(1).SetColor(color);

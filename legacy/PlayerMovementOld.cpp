@@ -28,8 +28,9 @@ void PlayerMovementOld::Steer(float forwardInput) {
     const engine::Vector3 direction = engine::Vector3(h, 0.0f, forwardInput).Normalized();
     const float targetAngle = std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
     engine::Transform& self = GetTransform();
-    const float angle = engine::Mathf::SmoothDampAngle(self.EulerAngles().y, targetAngle, turnSmoothVelocity, turnSmoothTime,
-                                                       std::numeric_limits<float>::infinity(), engine::Time::FixedDeltaTime());
+    const float angle =
+        engine::Mathf::SmoothDampAngle(self.EulerAngles().y, targetAngle, turnSmoothVelocity, turnSmoothTime,
+                                       std::numeric_limits<float>::infinity(), engine::Time::FixedDeltaTime());
     self.SetRotation(engine::Quaternion::Euler(0.0f, angle, 0.0f));
     if (rb) rb->SetVelocity({h * sideSpeed, rb->Velocity().y - kExtraFall, forwardSpeed * forwardInput});
 }

@@ -5,7 +5,6 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/RigidBody.h"
 
-
 // The older game's runner: a rigid body that runs forward at forwardSpeed while isRun holds and
 // is steered with the horizontal axis (keys, or a finger held on either half of the screen),
 // turning its heading towards where it goes. It is pulled down harder than gravity alone, stops
@@ -15,13 +14,13 @@ public:
     static inline engine::Ref<PlayerMovementOld> instance;  // the first one created
 
     engine::Ref<engine::RigidBody> rb;
-    engine::Ref<engine::Animator> anim;  // its object also holds the ragdoll
+    engine::Ref<engine::Animator> anim;    // its object also holds the ragdoll
     engine::Ref<engine::SceneObject> bar;  // hidden at the finish and on death
     engine::Ref<engine::SceneObject> fadeIn;
-    float sideSpeed = 6.0f;         // units per second at full input
-    float forwardSpeed = 3.0f;      // units per second
-    float turnSmoothTime = 0.01f;   // seconds
-    float vInput = 1.0f;            // forward input while running
+    float sideSpeed = 6.0f;        // units per second at full input
+    float forwardSpeed = 3.0f;     // units per second
+    float turnSmoothTime = 0.01f;  // seconds
+    float vInput = 1.0f;           // forward input while running
 
 private:
     float turnSmoothVelocity = 0.0f;  // state of the heading's smoothing, degrees per second

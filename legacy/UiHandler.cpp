@@ -85,17 +85,20 @@ void UiHandler::OnClickRetry() {
         else
             scenes.LoadSceneAsync(active->Path(), engine::LoadSceneMode::Single);
     } else {
-        engine::Log::Warning("UiHandler.OnClickRetry: the HUD's scene is not running on its own; nothing is reloaded", this);
+        engine::Log::Warning("UiHandler.OnClickRetry: the HUD's scene is not running on its own; nothing is reloaded",
+                             this);
     }
     engine::Time::SetTimeScale(1.0f);
 }
 
 void UiHandler::CoinsSetValue(std::string_view value) {
-    if (UiHandler* hud = Registered("CoinsSetValue"); hud && hud->textCoins) hud->textCoins->SetText(std::string(value));
+    if (UiHandler* hud = Registered("CoinsSetValue"); hud && hud->textCoins)
+        hud->textCoins->SetText(std::string(value));
 }
 
 void UiHandler::OtherTextSetValue(std::string_view value) {
-    if (UiHandler* hud = Registered("OtherTextSetValue"); hud && hud->textOther) hud->textOther->SetText(std::string(value));
+    if (UiHandler* hud = Registered("OtherTextSetValue"); hud && hud->textOther)
+        hud->textOther->SetText(std::string(value));
 }
 
 void UiHandler::ProgressBarSetValue(float value, bool invert) {
@@ -137,7 +140,8 @@ engine::Tween UiHandler::ShowPickUpFeedback(engine::Vector3 worldSpaceOrigin, st
     return hud->Launch(*image, hud->PanelTarget(targetPanel, *image));
 }
 
-engine::RectTransform* UiHandler::SpawnFeedback(engine::Vector3 worldSpaceOrigin, const engine::SceneObject& feedbackTemplate) {
+engine::RectTransform* UiHandler::SpawnFeedback(engine::Vector3 worldSpaceOrigin,
+                                                const engine::SceneObject& feedbackTemplate) {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) {
         engine::Log::Warning("UiHandler.ShowPickUpFeedback: no main camera to place the image with", this);
@@ -173,7 +177,8 @@ engine::Vector2 UiHandler::PanelTarget(std::string_view targetPanel, const engin
 }
 
 engine::Tween UiHandler::Launch(engine::RectTransform& image, engine::Vector2 target) {
-    engine::Tween flight = engine::Tweens::MoveAnchored(image, target, kFeedbackFlightSeconds).SetEase(engine::Ease::Linear);
+    engine::Tween flight =
+        engine::Tweens::MoveAnchored(image, target, kFeedbackFlightSeconds).SetEase(engine::Ease::Linear);
     StartRoutine(DestroyWhenLanded(flight, engine::Ref<engine::SceneObject>(&image.Owner())));
     return flight;
 }

@@ -30,7 +30,7 @@ public:
     bool enableProgressBar = true;
     bool enableTextLevel = true;
     bool enableTextOther = true;
-    bool enableStartPanel = true;  // show the start panel for 3 seconds at start
+    bool enableStartPanel = true;              // show the start panel for 3 seconds at start
     engine::Ref<engine::Image> progressBarFG;  // a filled image
     engine::Ref<engine::Text> textCoins;
     engine::Ref<engine::Text> textCoinsLevelCompleted;

@@ -18,6 +18,6 @@ public:
     void FixedUpdate() override;
 
 private:
-    engine::Ref<engine::RigidBody> body;                   // the root body on this object
+    engine::Ref<engine::RigidBody> body;                  // the root body on this object
     engine::Ref<engine::CharacterController> controller;  // the capsule on this object
 };

@@ -57,7 +57,8 @@ public:
     static constexpr float kFallOutDepth = 10;  // units below its starting height
 
     ENGINE_FIELDS(Player, animator, fxController, ragdoll, playerMovement, powerupScore, portalScore,
-                  moveToFinishDuration, hitThrowSpeed, hitThrowLift, hitCarrySpeed, progressBarTransform, progressBars, powerNameText)
+                  moveToFinishDuration, hitThrowSpeed, hitThrowLift, hitCarrySpeed, progressBarTransform, progressBars,
+                  powerNameText)
 
     PowerType CurrentPower() const { return currentPower; }
     float CurrentPowerValue() const { return currentPowerValue; }

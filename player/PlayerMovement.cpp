@@ -14,7 +14,8 @@ void PlayerMovement::Awake() { input = Owner().GetComponent<PlayerInput>(); }
 
 void PlayerMovement::OnValidate() {
     if (!characterController) throw engine::InvalidFieldError("PlayerMovement.characterController", "is not set");
-    if (!Owner().GetComponent<PlayerInput>()) throw engine::InvalidFieldError("PlayerMovement.components", "the object has no PlayerInput");
+    if (!Owner().GetComponent<PlayerInput>())
+        throw engine::InvalidFieldError("PlayerMovement.components", "the object has no PlayerInput");
 }
 
 void PlayerMovement::Start() {
@@ -80,7 +81,8 @@ void PlayerMovement::Move() {
     const float step = engine::Time::FixedDeltaTime();
 
     const engine::Vector3 aim = engine::Vector3(fingerSpeed * TurnModifier, 0.0f, VInput).Normalized();
-    const float heading = engine::Mathf::Clamp(std::atan2(aim.x, aim.z) * engine::Mathf::Rad2Deg, -TurnMaxAngle, TurnMaxAngle);
+    const float heading =
+        engine::Mathf::Clamp(std::atan2(aim.x, aim.z) * engine::Mathf::Rad2Deg, -TurnMaxAngle, TurnMaxAngle);
 
     engine::Transform& body = GetTransform();
     const float yaw = engine::Mathf::SmoothDampAngle(body.EulerAngles().y, heading, turnSmoothVelocity, TurnSmoothTime,

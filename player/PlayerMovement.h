@@ -24,12 +24,13 @@ class PlayerInput;
 // still, never moves the runner.
 class PlayerMovement : public engine::Component {
 public:
-    float SideSpeed = 6.0f;       // units sideways per screen width of finger movement
-    float ForwardSpeed = 3.0f;    // units per second, times VInput
-    float TurnSmoothTime = 0.01f; // seconds
-    float TurnModifier = 0.2f;    // weight of the finger's sideways speed (per unit per second) against VInput in the heading
-    float TurnMaxAngle = 45.0f;   // degrees either side of straight ahead
-    float VInput = 1.0f;          // forward input factor
+    float SideSpeed = 6.0f;        // units sideways per screen width of finger movement
+    float ForwardSpeed = 3.0f;     // units per second, times VInput
+    float TurnSmoothTime = 0.01f;  // seconds
+    float TurnModifier =
+        0.2f;  // weight of the finger's sideways speed (per unit per second) against VInput in the heading
+    float TurnMaxAngle = 45.0f;  // degrees either side of straight ahead
+    float VInput = 1.0f;         // forward input factor
     engine::Ref<engine::CharacterController> characterController;
     static constexpr float MaxSpeedX = 30.0f;  // units per second either side
 

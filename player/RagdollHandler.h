@@ -61,6 +61,6 @@ private:
 
     std::vector<engine::Ref<engine::Collider>> colliders;
     std::vector<engine::Ref<engine::RigidBody>> rigidbodies;
-    engine::Ref<engine::RigidBody> rigid;         // the body on the root's own object
-    engine::Ref<engine::FixedJoint> fixedJoint;   // the first fixed joint on the root or below
+    engine::Ref<engine::RigidBody> rigid;        // the body on the root's own object
+    engine::Ref<engine::FixedJoint> fixedJoint;  // the first fixed joint on the root or below
 };

@@ -10,10 +10,10 @@
 // reads as an endless spin).
 class ObjectRotateControl : public engine::Component {
 public:
-    bool _isLoop = false;                               // repeat the rotation without end
+    bool _isLoop = false;  // repeat the rotation without end
     engine::Ease _rotateEaseType = engine::Ease::Linear;
-    engine::Vector3 _rotateValue;                       // Euler degrees to add
-    float _rotateSpeed = 0;                             // seconds of one rotation
+    engine::Vector3 _rotateValue;  // Euler degrees to add
+    float _rotateSpeed = 0;        // seconds of one rotation
 
     ENGINE_FIELDS(ObjectRotateControl, _isLoop, _rotateEaseType, _rotateValue, _rotateSpeed)
 

@@ -8,8 +8,8 @@
 bool RequireTransform(const engine::Component& obstacle, const engine::Ref<engine::Transform>& transform,
                       std::string_view field) {
     if (transform) return true;
-    engine::Log::Error(std::string(obstacle.TypeName()) + " on '" + obstacle.Owner().Name() + "': " +
-                           std::string(field) + " is not set",
+    engine::Log::Error(std::string(obstacle.TypeName()) + " on '" + obstacle.Owner().Name() +
+                           "': " + std::string(field) + " is not set",
                        &obstacle);
     return false;
 }

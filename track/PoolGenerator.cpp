@@ -4,8 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "track/PoolManager.h"
 
-void engine::FieldTraits<PoolGenerator::PoolData>::Read(const Json& j, PoolGenerator::PoolData& v,
-                                                        LoadContext& ctx) {
+void engine::FieldTraits<PoolGenerator::PoolData>::Read(const Json& j, PoolGenerator::PoolData& v, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected a pool entry {\"name\": ..., \"template\": ..., \"count\": n}");
     PoolGenerator::PoolData entry;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -32,9 +31,8 @@ void PoolGenerator::CreatePools() {
     if (!manager) return;
     for (const PoolData& entry : pools) {
         if (!entry.template_) {
-            engine::Log::Error("PoolGenerator on '" + Owner().Name() + "': the entry '" + entry.name +
-                                   "' has no template",
-                               this);
+            engine::Log::Error(
+                "PoolGenerator on '" + Owner().Name() + "': the entry '" + entry.name + "' has no template", this);
             continue;
         }
         manager->CreatePool(entry.template_->Owner(), entry.count);

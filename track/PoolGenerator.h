@@ -15,9 +15,9 @@ class PoolGenerator : public engine::Component {
 public:
     // One entry of the list. In content: {"name": "...", "template": ref, "count": n}.
     struct PoolData {
-        std::string name;                    // label, filled in from the template's name
-        engine::Ref<PoolObject> template_;   // the template to copy ("template" in content)
-        int32_t count = 0;                   // number of copies
+        std::string name;                   // label, filled in from the template's name
+        engine::Ref<PoolObject> template_;  // the template to copy ("template" in content)
+        int32_t count = 0;                  // number of copies
     };
 
     std::vector<PoolData> pools;

@@ -13,7 +13,7 @@ namespace Morvel::UI {
 // so a hidden panel still hears the game's events.
 class BaseUIBehaviour : public engine::Component {
 public:
-    bool hideOnInit = false;              // hide the panel as soon as it is set up
+    bool hideOnInit = false;                   // hide the panel as soon as it is set up
     engine::Ref<engine::SceneObject> content;  // the panel's visual root
     ENGINE_FIELDS(BaseUIBehaviour, hideOnInit, content)
 

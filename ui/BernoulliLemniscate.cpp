@@ -4,7 +4,8 @@
 
 namespace Morvel::UI {
 
-std::vector<engine::Vector2> BernoulliLemniscate::GeneratePoint(engine::Vector3 center, float distanceFromFocusToCenter) {
+std::vector<engine::Vector2> BernoulliLemniscate::GeneratePoint(engine::Vector3 center,
+                                                                float distanceFromFocusToCenter) {
     const float a = distanceFromFocusToCenter * std::sqrt(2.0f);  // half the curve's width
     std::vector<engine::Vector2> points;
     points.reserve(64);

@@ -14,8 +14,7 @@ void FeedbackCue::Play() const {
 
 }  // namespace Morvel::UI
 
-void engine::FieldTraits<Morvel::UI::FeedbackCue>::Read(const Json& j, Morvel::UI::FeedbackCue& v,
-                                                        LoadContext& ctx) {
+void engine::FieldTraits<Morvel::UI::FeedbackCue>::Read(const Json& j, Morvel::UI::FeedbackCue& v, LoadContext& ctx) {
     if (!j.is_object())
         ctx.Fail("expected a cue {\"sound\": name, \"volume\": 0..1, \"haptic\": strength, \"calls\": [...]}, got " +
                  JsonExcerpt(j));

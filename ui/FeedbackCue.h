@@ -13,10 +13,10 @@ namespace Morvel::UI {
 //   {"sound": "wall", "volume": 1, "haptic": "Heavy",
 //    "calls": [{"target": "cameraRig", "method": "CameraController.Confetti"}]}
 struct FeedbackCue {
-    std::string sound;                                              // a sound of sounds/; "" plays none
-    float volume = 1.0f;                                            // 0..1
+    std::string sound;    // a sound of sounds/; "" plays none
+    float volume = 1.0f;  // 0..1
     engine::HapticStrength haptic = engine::HapticStrength::Light;
-    std::vector<engine::MethodCall> calls;                          // made in list order, after the sound and the tap
+    std::vector<engine::MethodCall> calls;  // made in list order, after the sound and the tap
 
     // The sound is unheard while sound is off, the tap goes nowhere while vibration is off; the
     // calls are made either way.

@@ -17,12 +17,12 @@ namespace Morvel::UI {
 // cue on the effect instead (FeedbackOnPlay).
 class GameFeedback : public engine::Component {
 public:
-    FeedbackCue finaleTap;  // a tap of the finale has added hit power
-    FeedbackCue wallHit;    // the boss has hit the wall
-    FeedbackCue levelWon;   // the win screen comes up
-    FeedbackCue levelLost;  // the character has been hit and died
-    float deathTimeScale = 0.3f;    // the game's speed in the slow motion after the deadly hit, 0..1
-    float deathSlowMotion = 0.4f;   // seconds of real time the slow motion lasts; 0: none
+    FeedbackCue finaleTap;         // a tap of the finale has added hit power
+    FeedbackCue wallHit;           // the boss has hit the wall
+    FeedbackCue levelWon;          // the win screen comes up
+    FeedbackCue levelLost;         // the character has been hit and died
+    float deathTimeScale = 0.3f;   // the game's speed in the slow motion after the deadly hit, 0..1
+    float deathSlowMotion = 0.4f;  // seconds of real time the slow motion lasts; 0: none
     ENGINE_FIELDS(GameFeedback, finaleTap, wallHit, levelWon, levelLost, deathTimeScale, deathSlowMotion)
 
     void Start() override;
@@ -41,7 +41,7 @@ private:
     engine::Ref<GameC> game;               // whose level events and wall hit are listened to
     engine::Ref<FinaleController> finale;  // whose taps are listened to
     engine::RoutineHandle slowMotion;
-    float timeScaleBefore = 1.0f;          // restored when the slow motion ends
+    float timeScaleBefore = 1.0f;  // restored when the slow motion ends
 };
 
 }  // namespace Morvel::UI

@@ -51,7 +51,8 @@ void LevelUI::OnValidate() {
     try {
         (void)fmt::format(fmt::runtime(levelFormat), 1);
     } catch (const fmt::format_error& e) {
-        throw engine::ContentError("LevelUI.levelFormat \"" + levelFormat + "\" is not a format for one number: " + e.what());
+        throw engine::ContentError("LevelUI.levelFormat \"" + levelFormat +
+                                   "\" is not a format for one number: " + e.what());
     }
 }
 

@@ -17,7 +17,8 @@ void MusicDirector::OnValidate() {
     if (levelsPerGroup < 1) throw engine::InvalidFieldError("MusicDirector.levelsPerGroup", "must be at least 1");
     auto check = [this](const std::string& field, const std::string& name) {
         if (track->FindSection(name) < 0)
-            throw engine::InvalidFieldError("MusicDirector." + field, "no section '" + name + "' in music/" + music + ".json");
+            throw engine::InvalidFieldError("MusicDirector." + field,
+                                            "no section '" + name + "' in music/" + music + ".json");
     };
     for (const std::string& name : runSections) check("runSections", name);
     check("finaleLayer", finaleLayer);

@@ -21,10 +21,10 @@ namespace Morvel::UI {
 // fading loop. The music is unheard while sound is off, like every sound.
 class MusicDirector : public engine::Component {
 public:
-    std::string music = "game";              // a track of music/, by file name
-    std::vector<std::string> runSections;    // the run loop of each group of levels, in turn
+    std::string music = "game";            // a track of music/, by file name
+    std::vector<std::string> runSections;  // the run loop of each group of levels, in turn
     int levelsPerGroup = 4;
-    std::string finaleLayer = "finale";      // in step with the loop during the finale
+    std::string finaleLayer = "finale";  // in step with the loop during the finale
     std::string winStinger = "win";
     std::string loseStinger = "lose";
     ENGINE_FIELDS(MusicDirector, music, runSections, levelsPerGroup, finaleLayer, winStinger, loseStinger)

@@ -33,8 +33,8 @@ void ProgressBar::OnValidate() {
         (void)fmt::format(fmt::runtime(format), 50.0f);
         (void)fmt::format(fmt::runtime(format), 1, 2);
     } catch (const fmt::format_error& e) {
-        throw engine::ContentError("ProgressBar.format \"" + format + "\" is not a format for a percentage and a step count: " +
-                                   e.what());
+        throw engine::ContentError("ProgressBar.format \"" + format +
+                                   "\" is not a format for a percentage and a step count: " + e.what());
     }
 }
 

@@ -11,10 +11,10 @@ namespace Morvel::UI {
 // written at once: the percentage, or the current step and the step count.
 class ProgressBar : public engine::Component {
 public:
-    engine::Ref<engine::Image> bar;   // in fill mode
+    engine::Ref<engine::Image> bar;  // in fill mode
     engine::Ref<engine::Text> text;
-    std::string format = "{0} %";     // {0}: percent (or current step), {1}: step count
-    float fillDuration = 0.25f;       // seconds
+    std::string format = "{0} %";  // {0}: percent (or current step), {1}: step count
+    float fillDuration = 0.25f;    // seconds
     ENGINE_FIELDS(ProgressBar, bar, text, format, fillDuration)
 
     void ResetProgress();

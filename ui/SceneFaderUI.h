@@ -15,7 +15,7 @@ namespace Morvel::UI {
 // nor a slow motion holds the level covered.
 class SceneFaderUI : public engine::Component {
 public:
-    float fadeTime = 0.5f;                          // seconds of the fade-out
+    float fadeTime = 0.5f;                           // seconds of the fade-out
     engine::Ref<engine::SceneObject> loadingScreen;  // the loading label's object, or none
     ENGINE_FIELDS(SceneFaderUI, fadeTime, loadingScreen)
 

@@ -19,7 +19,8 @@ void SettingsUI::Start() {
 }
 
 void SettingsUI::OnDestroy() {
-    if (record && record->Data()) record->Data()->Settings.SoundEnabled.OnValueChanged.Unsubscribe(this, &SettingsUI::ApplySound);
+    if (record && record->Data())
+        record->Data()->Settings.SoundEnabled.OnValueChanged.Unsubscribe(this, &SettingsUI::ApplySound);
     if (game) game->OnLevelStartLoading.Unsubscribe(this, &SettingsUI::OnLevelStartLoading);
     PauseGame(false);
 }

@@ -28,12 +28,13 @@ public:
     engine::Ref<engine::Button> soundButton;
     engine::Ref<engine::Button> vibrationButton;  // its object is active only while the panel is (being) shown
     engine::Ref<engine::Image> underlayImage;
-    engine::Ref<engine::Image> settings;          // the gear; shown and hidden, never faded
-    engine::Ref<engine::Image> sound;             // the sound icon
-    engine::Ref<engine::Image> vibration;         // the vibration icon
+    engine::Ref<engine::Image> settings;   // the gear; shown and hidden, never faded
+    engine::Ref<engine::Image> sound;      // the sound icon
+    engine::Ref<engine::Image> vibration;  // the vibration icon
     ENGINE_FIELDS(SettingsUI, soundOn, soundOff, vibrationOn, vibrationOff, soundButton, vibrationButton, underlayImage,
                   settings, sound, vibration)
-    ENGINE_METHODS(SettingsUI, OnSoundClick, OnVibrationClick, OnClickOnSettings, ShowSettingsButton, HideSettingsButton)
+    ENGINE_METHODS(SettingsUI, OnSoundClick, OnVibrationClick, OnClickOnSettings, ShowSettingsButton,
+                   HideSettingsButton)
 
     void Init();
     void OnSoundClick();
@@ -61,9 +62,9 @@ private:
     void PauseGame(bool pause);
     void OnLevelStartLoading(int levelNumber);
 
-    bool settingsOpened = false;  // true while the panel is (being) opened
-    bool gamePaused = false;      // the panel has set the time scale to 0
-    float resumeTimeScale = 1.0f;  // the time scale in force when the panel paused the game
+    bool settingsOpened = false;         // true while the panel is (being) opened
+    bool gamePaused = false;             // the panel has set the time scale to 0
+    float resumeTimeScale = 1.0f;        // the time scale in force when the panel paused the game
     engine::Ref<SaveLoadSystem> record;  // whose sound setting is followed
     engine::Ref<GameC> game;             // whose level changes close the panel
 };

@@ -23,7 +23,7 @@ void StageProgress::EndStage(int stage) {
 namespace engine {
 
 void FieldTraits<Morvel::UI::StageProgress::Stage>::Read(const Json& j, Morvel::UI::StageProgress::Stage& v,
-                                                        LoadContext& ctx) {
+                                                         LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected a stage {\"image\": id, \"inactiveSprite\": ..., ...}, got " + j.dump());
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "image")

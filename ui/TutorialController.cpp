@@ -11,7 +11,8 @@ namespace Morvel::UI {
 // turns the exception into a load error naming the file and the object.
 void TutorialController::OnValidate() {
     if (tutorialItems.size() < 2)
-        throw engine::InvalidFieldError("TutorialController.tutorialItems", "needs at least two items (the start and the tap tutorial)");
+        throw engine::InvalidFieldError("TutorialController.tutorialItems",
+                                        "needs at least two items (the start and the tap tutorial)");
 }
 
 void TutorialController::Start() {

@@ -36,7 +36,7 @@ private:
     void OnLevelStartLoading(int levelNumber);
     TutorialItem* Item(size_t index) const;
 
-    engine::Ref<GameC> game;  // whose level-loaded notice plays the start tutorial
+    engine::Ref<GameC> game;               // whose level-loaded notice plays the start tutorial
     engine::Ref<FinaleController> finale;  // whose tap window shows the tap tutorial
 };
 

@@ -11,7 +11,8 @@ void Tutorial_DragToMove::Play() {
     TutorialItem::Play();
     engine::Transform* handTransform = hand.Get();
     if (!handTransform || !leftInfinityCenter || !rightInfinityCenter) return;
-    const float c = engine::Vector3::Distance(leftInfinityCenter->LocalPosition(), rightInfinityCenter->LocalPosition()) / 2.0f;
+    const float c =
+        engine::Vector3::Distance(leftInfinityCenter->LocalPosition(), rightInfinityCenter->LocalPosition()) / 2.0f;
     handCentre = handTransform->LocalPosition();
     points = BernoulliLemniscate::GeneratePoint(*handCentre, c);
     StartRoutine(MoveByPoints(moveTime / static_cast<float>(points.size())));

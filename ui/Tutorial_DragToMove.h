@@ -31,8 +31,8 @@ private:
     // Ends the running lap and puts the hand back at the figure's centre.
     void EndLap();
 
-    std::vector<engine::Vector2> points;          // the figure traced since the last Play
-    std::optional<engine::Vector3> handCentre;    // the hand's local position at the last Play
+    std::vector<engine::Vector2> points;        // the figure traced since the last Play
+    std::optional<engine::Vector3> handCentre;  // the hand's local position at the last Play
 };
 
 }  // namespace Morvel::UI

@@ -25,9 +25,16 @@ void Tutorial_Swipe::SwipeBothWays() {
     const engine::Ref<engine::Image> ref = hand;
     const CoroutineTemplate::Settings eased(false, 0.0f, false, false, 0.0f, CoroutineTemplate::EaseInOutCurve());
     CoroutineTemplate::LerpCoroutine(
-        this, true, moveTime / 2.0f, 1.0f, 0.0f, [ref](float v) { Place(ref, {v / 2.0f, 0.5f}, v); }, {}, eased)
+        this, true, moveTime / 2.0f, 1.0f, 0.0f,
+        [ref](float v) {
+            Place(ref, {v / 2.0f, 0.5f}, v);
+        },
+        {}, eased)
         ->Then(CoroutineTemplate::LerpCoroutine(
-            this, false, moveTime / 2.0f, 0.0f, 1.0f, [ref](float v) { Place(ref, {0.5f + v / 2.0f, 0.5f}, 1.0f - v); },
+            this, false, moveTime / 2.0f, 0.0f, 1.0f,
+            [ref](float v) {
+                Place(ref, {0.5f + v / 2.0f, 0.5f}, 1.0f - v);
+            },
             {}, eased));
 }
 

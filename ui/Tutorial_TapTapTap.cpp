@@ -6,7 +6,8 @@ namespace Morvel::UI {
 
 void Tutorial_TapTapTap::Play() {
     TutorialItem::Play();
-    CoroutineTemplate::RepeatCoroutine(this, 2.0f * moveTime + interval, [this](int) { PressHand(hand.Get(), moveTime); });
+    CoroutineTemplate::RepeatCoroutine(this, 2.0f * moveTime + interval,
+                                       [this](int) { PressHand(hand.Get(), moveTime); });
 }
 
 }  // namespace Morvel::UI

@@ -13,7 +13,8 @@ void Tutorial_TapToPlay::Play() {
 // The circle fades in over the last 35% of the press and out over the first 35% of the release.
 void Tutorial_TapToPlay::PressAndFlash() {
     PressHand(hand.Get(), moveTime);
-    const CoroutineTemplate::Settings flash(false, 0.65f * moveTime, true, false, 0.0f, CoroutineTemplate::EaseInOutCurve());
+    const CoroutineTemplate::Settings flash(false, 0.65f * moveTime, true, false, 0.0f,
+                                            CoroutineTemplate::EaseInOutCurve());
     CoroutineTemplate::ChangeAlpha(this, 0.35f * moveTime, circle.Get(), 1.0f, {}, flash);
 }
 

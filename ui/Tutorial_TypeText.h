@@ -30,8 +30,8 @@ public:
 private:
     void AppendCharacter(int index);
 
-    std::string toType;                   // the text being typed
-    std::vector<size_t> characterEnds;    // byte offset in toType just past each character
+    std::string toType;                 // the text being typed
+    std::vector<size_t> characterEnds;  // byte offset in toType just past each character
 };
 
 }  // namespace Morvel::UI

@@ -29,8 +29,8 @@ std::string Label(char prefix, int value) {
 
 void WinUI::OnValidate() {
     if (twoStarsBelow < oneStarBelow)
-        throw engine::InvalidFieldError("WinUI.twoStarsBelow", "must not be below oneStarBelow (" +
-                                                                   std::to_string(oneStarBelow) + ")");
+        throw engine::InvalidFieldError("WinUI.twoStarsBelow",
+                                        "must not be below oneStarBelow (" + std::to_string(oneStarBelow) + ")");
 }
 
 void WinUI::Init() {
@@ -93,12 +93,14 @@ bool WinUI::ShowResultAt(float seconds) {
                                 ? (seconds - starsDelay - starsInterval * static_cast<float>(i)) / starPopTime
                                 : 1.0f;
             if (engine::Image* slot = stars->stars[static_cast<size_t>(i)].Get())
-                slot->GetTransform().SetLocalScale(engine::Vector3::One() * engine::Easing::Evaluate(engine::Ease::OutBack, t));
+                slot->GetTransform().SetLocalScale(engine::Vector3::One() *
+                                                   engine::Easing::Evaluate(engine::Ease::OutBack, t));
             if (t < 1.0f) starsDone = false;
         }
         if (started < earned) starsDone = false;
     }
-    const float t = coinsCountTime > 0.0f ? (seconds - coinsDelay) / coinsCountTime : (seconds >= coinsDelay ? 1.0f : 0.0f);
+    const float t =
+        coinsCountTime > 0.0f ? (seconds - coinsDelay) / coinsCountTime : (seconds >= coinsDelay ? 1.0f : 0.0f);
     const float progress = engine::Easing::Evaluate(engine::Ease::OutQuad, t);
     ShowCounted(static_cast<int>(std::lround(static_cast<double>(wonCoins) * progress)));
     return starsDone && t >= 1.0f;

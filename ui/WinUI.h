@@ -21,17 +21,17 @@ class WinUI : public BaseEndScreenUI {
 public:
     engine::Ref<engine::Button> continueButton;
     std::vector<engine::Ref<engine::ParticleSystem>> effects;  // played, in order, each time the screen shows
-    engine::Ref<StarsUI> stars;            // the star slots; none: no stars are shown
-    float oneStarBelow = 0.4f;             // total power below this earns one star
-    float twoStarsBelow = 0.75f;           // total power below this earns two, from it on three
-    float starsDelay = 0.15f;              // seconds from the show to the first star's pop
-    float starsInterval = 0.3f;            // seconds between the pops of two stars
-    float starPopTime = 0.35f;             // seconds a star takes to pop to its full size
-    engine::Ref<engine::Text> coinsText;   // "+N", the coins of the win as they count up
-    engine::Ref<engine::Text> multiplierText;  // "xN", the multiplier that paid them
-    engine::Ref<CoinsUI> coinsUI;          // the coin counter that counts up along
-    float coinsDelay = 0.5f;               // seconds from the show to the start of the count
-    float coinsCountTime = 1.0f;           // seconds the count takes
+    engine::Ref<StarsUI> stars;                                // the star slots; none: no stars are shown
+    float oneStarBelow = 0.4f;                                 // total power below this earns one star
+    float twoStarsBelow = 0.75f;                               // total power below this earns two, from it on three
+    float starsDelay = 0.15f;                                  // seconds from the show to the first star's pop
+    float starsInterval = 0.3f;                                // seconds between the pops of two stars
+    float starPopTime = 0.35f;                                 // seconds a star takes to pop to its full size
+    engine::Ref<engine::Text> coinsText;                       // "+N", the coins of the win as they count up
+    engine::Ref<engine::Text> multiplierText;                  // "xN", the multiplier that paid them
+    engine::Ref<CoinsUI> coinsUI;                              // the coin counter that counts up along
+    float coinsDelay = 0.5f;                                   // seconds from the show to the start of the count
+    float coinsCountTime = 1.0f;                               // seconds the count takes
     ENGINE_FIELDS_EXTEND(WinUI, BaseEndScreenUI, continueButton, effects, stars, oneStarBelow, twoStarsBelow,
                          starsDelay, starsInterval, starPopTime, coinsText, multiplierText, coinsUI, coinsDelay,
                          coinsCountTime)
@@ -59,10 +59,10 @@ private:
 
     engine::RoutineHandle reveal;
     int earnedStars = 0;
-    int poppedStars = 0;   // stars shown in their slots so far
-    int wonCoins = 0;      // paid by this win
-    int coinsBefore = 0;   // the stored count before the win
-    int shownCoins = -1;   // the count on the screen; -1 before the first
+    int poppedStars = 0;  // stars shown in their slots so far
+    int wonCoins = 0;     // paid by this win
+    int coinsBefore = 0;  // the stored count before the win
+    int shownCoins = -1;  // the count on the screen; -1 before the first
 };
 
 }  // namespace Morvel::UI

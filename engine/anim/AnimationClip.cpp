@@ -10,14 +10,17 @@
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const std::string& where, const std::string& message) { throw ContentError(where + ": " + message); }
+[[noreturn]] void Fail(const std::string& where, const std::string& message) {
+    throw ContentError(where + ": " + message);
+}
 
 template <class Key, class Make>
 std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Make make) {
     if (!j.is_array() || j.empty()) Fail(where, "expected a non-empty array of [time, x, y, z] keys");
     std::vector<Key> keys;
     for (const auto& key : j) {
-        if (!key.is_array() || key.size() != 4 || !std::all_of(key.begin(), key.end(), [](const auto& v) { return FitsFloat(v); }))
+        if (!key.is_array() || key.size() != 4 ||
+            !std::all_of(key.begin(), key.end(), [](const auto& v) { return FitsFloat(v); }))
             Fail(where, "expected a key [time, x, y, z], got " + JsonExcerpt(key));
         float time = key[0].get<float>();
         if (!std::isfinite(time) || time < 0) Fail(where, "key times must be finite and not negative");
@@ -48,7 +51,8 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, const std::string& l
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "length") {
-            if (!FitsFloat(*it) || it->get<float>() <= 0) Fail(label + ": field 'length'", "expected a positive number");
+            if (!FitsFloat(*it) || it->get<float>() <= 0)
+                Fail(label + ": field 'length'", "expected a positive number");
             clip.length_ = it->get<float>();
             hasLength = true;
         } else if (key == "loop") {
@@ -69,7 +73,8 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, const std::string& l
                     } else if (m.key() == "position") {
                         track.position = ReadKeys<VectorKey>(*m, field, [](Vector3 v) { return v; });
                     } else if (m.key() == "rotation") {
-                        track.rotation = ReadKeys<RotationKey>(*m, field, [](Vector3 v) { return Quaternion::Euler(v); });
+                        track.rotation =
+                            ReadKeys<RotationKey>(*m, field, [](Vector3 v) { return Quaternion::Euler(v); });
                     } else if (m.key() == "scale") {
                         track.scale = ReadKeys<VectorKey>(*m, field, [](Vector3 v) { return v; });
                     } else {

@@ -30,7 +30,8 @@ AnimatorControllerPtr AnimationLibrary::Controller(const std::string& path) {
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-    auto clip = std::make_shared<const AnimationClip>(AnimationClip::Parse(ReadJson(runtime_.ContentRoot() / path, path), path));
+    auto clip = std::make_shared<const AnimationClip>(
+        AnimationClip::Parse(ReadJson(runtime_.ContentRoot() / path, path), path));
     clips_.emplace(path, clip);
     return clip;
 }

@@ -18,8 +18,8 @@ void Animator::OnValidate() {
     if (!controller) return;
     for (const std::string& path : controller->Paths())
         if (!path.empty() && !GetTransform().Find(path))
-            throw InvalidFieldError("Animator.controller", controller->Label() + " animates '" + path +
-                                                               "', which is not below this object");
+            throw InvalidFieldError("Animator.controller",
+                                    controller->Label() + " animates '" + path + "', which is not below this object");
     values_.reserve(controller->Parameters().size());
     targets_.reserve(controller->Paths().size());
     fadeFrom_.reserve(controller->Paths().size());
@@ -56,7 +56,8 @@ void Animator::Setup() {
     for (const std::string& path : controller->Paths()) {
         Transform* target = path.empty() ? &GetTransform() : GetTransform().Find(path);
         if (!target)
-            Log::Warning("Animator: " + controller->Label() + " animates '" + path + "', which is not below this object", this);
+            Log::Warning(
+                "Animator: " + controller->Label() + " animates '" + path + "', which is not below this object", this);
         targets_.emplace_back(target);
     }
     fadeFrom_.resize(targets_.size());
@@ -77,8 +78,9 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
     int index = controller ? controller->FindParameter(name) : -1;
     if (index < 0 || controller->Parameters()[static_cast<size_t>(index)].type != type) {
         static constexpr const char* kTypeNames[] = {"bool", "trigger", "float"};
-        Log::Warning("Animator: no " + std::string(kTypeNames[static_cast<int>(type)]) + " parameter '" + std::string(name) +
-                         "'" + (controller ? " in " + controller->Label() : std::string(" (no controller)")),
+        Log::Warning("Animator: no " + std::string(kTypeNames[static_cast<int>(type)]) + " parameter '" +
+                         std::string(name) + "'" +
+                         (controller ? " in " + controller->Label() : std::string(" (no controller)")),
                      this);
         return -1;
     }
@@ -87,7 +89,8 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 
 void Animator::SetBool(std::string_view name, bool value) {
     EnsureSetUp();
-    if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    if (int i = Parameter(name, AnimatorParameterType::Bool); i >= 0)
+        values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -234,7 +237,8 @@ void Animator::SendEvent(const AnimationClip::Event& event) {
         received = true;
     }
     if (!received)
-        Log::Warning("Animator: the clip event '" + event.function + "' has no receiver on '" + Owner().Name() + "'", this);
+        Log::Warning("Animator: the clip event '" + event.function + "' has no receiver on '" + Owner().Name() + "'",
+                     this);
 }
 
 void Animator::ApplyPose() {
@@ -250,11 +254,14 @@ void Animator::ApplyPose() {
         const AnimationClip::Track& track = tracks[i];
         const Pose& from = fadeFrom_[target];
         if (!track.position.empty())
-            transform->SetLocalPosition(Vector3::LerpUnclamped(from.position, AnimationClip::Sample(track.position, time), weight));
+            transform->SetLocalPosition(
+                Vector3::LerpUnclamped(from.position, AnimationClip::Sample(track.position, time), weight));
         if (!track.rotation.empty())
-            transform->SetLocalRotation(Quaternion::Slerp(from.rotation, AnimationClip::Sample(track.rotation, time), weight));
+            transform->SetLocalRotation(
+                Quaternion::Slerp(from.rotation, AnimationClip::Sample(track.rotation, time), weight));
         if (!track.scale.empty())
-            transform->SetLocalScale(Vector3::LerpUnclamped(from.scale, AnimationClip::Sample(track.scale, time), weight));
+            transform->SetLocalScale(
+                Vector3::LerpUnclamped(from.scale, AnimationClip::Sample(track.scale, time), weight));
     }
 }
 

@@ -4,15 +4,17 @@
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/assets/ContentError.h"
-#include "engine/assets/JsonNumber.h"
 #include "engine/assets/JsonExcerpt.h"
+#include "engine/assets/JsonNumber.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& message) { throw ContentError(where + ": " + message); }
+[[noreturn]] void Fail(const std::string& where, const std::string& message) {
+    throw ContentError(where + ": " + message);
+}
 
 void CheckMembers(const Json& j, const std::string& where, std::initializer_list<std::string_view> known) {
     if (!j.is_object()) Fail(where, "expected an object, got " + JsonExcerpt(j));
@@ -132,10 +134,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
             std::string to = String(t.value("to", Json()), where + ": field 'to'");
             transition.from = from == "Any State" ? kAnyState : c->FindState(from);
             transition.to = c->FindState(to);
-            if (from != "Any State" && transition.from < 0) Fail(where + ": field 'from'", "unknown state '" + from + "'");
+            if (from != "Any State" && transition.from < 0)
+                Fail(where + ": field 'from'", "unknown state '" + from + "'");
             if (transition.to < 0) Fail(where + ": field 'to'", "unknown state '" + to + "'");
-            if (t.contains("duration")) transition.duration = std::max(0.0f, Number(t["duration"], where + ": field 'duration'"));
-            if (t.contains("exitTime")) transition.exitTime = std::max(0.0f, Number(t["exitTime"], where + ": field 'exitTime'"));
+            if (t.contains("duration"))
+                transition.duration = std::max(0.0f, Number(t["duration"], where + ": field 'duration'"));
+            if (t.contains("exitTime"))
+                transition.exitTime = std::max(0.0f, Number(t["exitTime"], where + ": field 'exitTime'"));
             if (t.contains("conditions")) {
                 if (!t["conditions"].is_array()) Fail(where + ": field 'conditions'", "expected an array");
                 for (const Json& k : t["conditions"]) {
@@ -151,7 +156,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
                             condition.test = k["is"].get<bool>() ? Test::IsTrue : Test::IsFalse;
                             break;
                         case AnimatorParameterType::Trigger:
-                            if (k.size() != 1) Fail(at + " on '" + name + "'", "a trigger condition takes only the parameter");
+                            if (k.size() != 1)
+                                Fail(at + " on '" + name + "'", "a trigger condition takes only the parameter");
                             break;
                         case AnimatorParameterType::Float:
                             if (k.contains("greater")) {

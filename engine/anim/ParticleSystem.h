@@ -2,9 +2,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/anim/Particle.h"
 #include "engine/anim/ParticleValues.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Gradient.h"
@@ -24,25 +24,25 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 class ParticleSystem : public Component {
 public:
     // Designer values (the defaults are those of a new effect).
-    float duration = 5;                   // seconds per cycle
-    bool looping = true;                  // false: one cycle per Play
-    ParticleRange startLifetime = 5;      // seconds
-    ParticleRange startSpeed = 5;         // world units per second, outwards from the shape
-    ParticleRange startSize = 1;          // world units across
-    ParticleColor startColor;             // white
-    ParticleRange startRotation = 0;  // degrees about the view axis
-    float gravityModifier = 0;        // times 9.81 m/s² downwards
-    float simulationSpeed = 1;        // times the scaled frame time
-    bool playOnAwake = true;          // plays whenever the object becomes active
+    float duration = 5;                                    // seconds per cycle
+    bool looping = true;                                   // false: one cycle per Play
+    ParticleRange startLifetime = 5;                       // seconds
+    ParticleRange startSpeed = 5;                          // world units per second, outwards from the shape
+    ParticleRange startSize = 1;                           // world units across
+    ParticleColor startColor;                              // white
+    ParticleRange startRotation = 0;                       // degrees about the view axis
+    float gravityModifier = 0;                             // times 9.81 m/s² downwards
+    float simulationSpeed = 1;                             // times the scaled frame time
+    bool playOnAwake = true;                               // plays whenever the object becomes active
     ParticleSpace simulationSpace = ParticleSpace::Local;  // Local: particles move with the object
-    float rateOverTime = 10;          // particles per second
-    std::vector<ParticleBurst> bursts;  // none
-    ParticleShape shape = ParticleShape::Cone;  // where particles are born
-    float radius = 1;  // world units; Sphere, Hemisphere, Cone and Circle
-    float angle = 25;  // cone opening, degrees from the axis
-    Vector3 boxSize = Vector3::One();  // world units; Box
-    Gradient colorOverLifetime;                           // multiplies the start colour
-    Curve sizeOverLifetime = Curve::Constant(0, 1, 1);    // multiplies the start size
+    float rateOverTime = 10;                               // particles per second
+    std::vector<ParticleBurst> bursts;                     // none
+    ParticleShape shape = ParticleShape::Cone;             // where particles are born
+    float radius = 1;                                      // world units; Sphere, Hemisphere, Cone and Circle
+    float angle = 25;                                      // cone opening, degrees from the axis
+    Vector3 boxSize = Vector3::One();                      // world units; Box
+    Gradient colorOverLifetime;                            // multiplies the start colour
+    Curve sizeOverLifetime = Curve::Constant(0, 1, 1);     // multiplies the start size
 
     int MaxParticles() const { return maxParticles; }
     // Resizes the pool; living particles beyond the new size are dropped.

@@ -10,9 +10,8 @@
 namespace engine {
 
 void RegisterAssetsModule(ComponentRegistry& /*registry*/) {
-    Runtime::AddModuleSetup([](Runtime& runtime) {
-        runtime.Scenes().SetSource(std::make_unique<ContentSceneSource>(runtime));
-    });
+    Runtime::AddModuleSetup(
+        [](Runtime& runtime) { runtime.Scenes().SetSource(std::make_unique<ContentSceneSource>(runtime)); });
 }
 
 }  // namespace engine

@@ -31,10 +31,12 @@ BuildList BuildList::Load(const std::filesystem::path& contentRoot) {
         std::string path = entry.get<std::string>();
         if (std::string problem = ContentPathProblem(path); !problem.empty())
             throw ContentError(place + "'" + path + "': " + problem);
-        if (!std::filesystem::is_regular_file(contentRoot / path)) throw ContentError(place + "no such file '" + path + "'");
+        if (!std::filesystem::is_regular_file(contentRoot / path))
+            throw ContentError(place + "no such file '" + path + "'");
         scenes.push_back(std::move(path));
     }
-    if (scenes.empty()) throw ContentError(label + ": field 'scenes': the list is empty; index 0 must be the main scene");
+    if (scenes.empty())
+        throw ContentError(label + ": field 'scenes': the list is empty; index 0 must be the main scene");
     return BuildList(std::move(scenes));
 }
 

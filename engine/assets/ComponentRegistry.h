@@ -24,7 +24,7 @@ struct FieldInfo {
 // events). It takes no argument, or one component, passed from an object that the call names.
 struct MethodInfo {
     std::string name;
-    const std::type_info* argument = nullptr;  // the parameter's component type; null for none
+    const std::type_info* argument = nullptr;                // the parameter's component type; null for none
     bool (*accepts)(const SceneObject& argument) = nullptr;  // whether an object can be passed
     std::function<void(Component&, SceneObject* argument)> call;
 };
@@ -36,14 +36,14 @@ public:
     template <class C, class F>
     FieldList& Add(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        fields_.push_back(FieldInfo{
-            name,
-            [member](const Json& j, Component& c, LoadContext& ctx) {
-                FieldTraits<F>::Read(j, static_cast<T&>(c).*member, ctx);
-            },
-            [member](const Component& from, Component& to, const RemapTable& map) {
-                CopyField(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
-            }});
+        fields_.push_back(FieldInfo{name,
+                                    [member](const Json& j, Component& c, LoadContext& ctx) {
+                                        FieldTraits<F>::Read(j, static_cast<T&>(c).*member, ctx);
+                                    },
+                                    [member](const Component& from, Component& to, const RemapTable& map) {
+                                        CopyField(static_cast<const T&>(from).*member, static_cast<T&>(to).*member,
+                                                  map);
+                                    }});
         return *this;
     }
 
@@ -60,16 +60,17 @@ public:
     template <class C>
     MethodList& Add(const char* name, void (C::*member)()) {
         static_assert(std::is_base_of_v<C, T>);
-        methods_.push_back(MethodInfo{name, nullptr, nullptr, [member](Component& c, SceneObject*) {
-                                          (static_cast<T&>(c).*member)();
-                                      }});
+        methods_.push_back(MethodInfo{name, nullptr, nullptr,
+                                      [member](Component& c, SceneObject*) { (static_cast<T&>(c).*member)(); }});
         return *this;
     }
     // A method taking a component: the argument object's first component of that type is passed.
     template <class C, class A>
     MethodList& Add(const char* name, void (C::*member)(A*)) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<Component, A>);
-        methods_.push_back(MethodInfo{name, &typeid(A), [](const SceneObject& o) { return o.GetComponent<A>() != nullptr; }, [member, name](Component& c, SceneObject* argument) {
+        methods_.push_back(MethodInfo{name, &typeid(A),
+                                      [](const SceneObject& o) { return o.GetComponent<A>() != nullptr; },
+                                      [member, name](Component& c, SceneObject* argument) {
                                           A* a = argument ? argument->GetComponent<A>() : nullptr;
                                           if (!a) return LogMissingMethodArgument(c, name);
                                           (static_cast<T&>(c).*member)(a);
@@ -112,13 +113,13 @@ public:
 
     template <class T>
     bool Register(const char* name) {
-        ComponentType type{name, &typeid(T), Component::HooksOf<T>(),
-                           [] { return std::unique_ptr<Component>(new T()); }, {}, {}};
-        if constexpr (requires(FieldList<T>& list) { T::DescribeFields(list); }) {
+        ComponentType type{
+            name, &typeid(T), Component::HooksOf<T>(), [] { return std::unique_ptr<Component>(new T()); }, {}, {}};
+        if constexpr (requires(FieldList<T> & list) { T::DescribeFields(list); }) {
             FieldList<T> list(type.fields);
             T::DescribeFields(list);
         }
-        if constexpr (requires(MethodList<T>& list) { T::DescribeMethods(list); }) {
+        if constexpr (requires(MethodList<T> & list) { T::DescribeMethods(list); }) {
             MethodList<T> list(type.methods);
             T::DescribeMethods(list);
         }
@@ -145,12 +146,11 @@ private:
 
 // Declares `static void Describe(List&)`, adding each named member of Type to the list after
 // whatever `Before` adds (nothing, or a base type's description).
-#define ENGINE_DESCRIBE_MEMBERS(Describe, Before, Type, ...)   \
-public:                                                        \
-    template <class List>                                      \
-    static void Describe(List& list) {                         \
-        Before                                                 \
-        ENGINE_FOR_EACH(ENGINE_MEMBER_ENTRY, Type, __VA_ARGS__) \
+#define ENGINE_DESCRIBE_MEMBERS(Describe, Before, Type, ...) \
+public: \
+    template <class List> \
+    static void Describe(List& list) { \
+        Before ENGINE_FOR_EACH(ENGINE_MEMBER_ENTRY, Type, __VA_ARGS__) \
     }
 
 // Inside a component class: lists its designer fields (named in content as the members are).
@@ -172,4 +172,5 @@ public:                                                        \
 // types are registered by its Register...Module function instead, since a static library leaves
 // out a source file nothing calls into.
 #define ENGINE_REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool engineRegistered_##Type = ::engine::ComponentRegistry::Instance().Register<Type>(#Type)
+    [[maybe_unused]] static const bool engineRegistered_##Type = \
+        ::engine::ComponentRegistry::Instance().Register<Type>(#Type)

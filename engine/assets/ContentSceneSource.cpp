@@ -22,8 +22,7 @@ std::vector<std::string> ContentSceneSource::ReadBuildList() {
 
 void ContentSceneSource::Build(Scene& scene, const std::string& path, const std::string* text) {
     if (!text)
-        if (std::string problem = ContentPathProblem(path); !problem.empty())
-            throw ContentError(path + ": " + problem);
+        if (std::string problem = ContentPathProblem(path); !problem.empty()) throw ContentError(path + ": " + problem);
     nlohmann::json document =
         text ? SceneLoader::ParseText(*text, path) : SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
     SceneLoader::Build(scene, document, path, runtime_.GetSystem<PrefabLibrary>());

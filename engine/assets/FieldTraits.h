@@ -1,18 +1,18 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/LoadContext.h"
 #include "engine/assets/JsonExcerpt.h"
 #include "engine/assets/JsonNumber.h"
+#include "engine/assets/LoadContext.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -42,12 +42,15 @@ inline float ReadNumber(const Json& j, LoadContext& ctx) {
 template <size_t N>
 std::array<float, N> ReadFloats(const Json& j, LoadContext& ctx, const char* what) {
     std::array<float, N> out{};
-    if (!j.is_array() || j.size() != N) ctx.Fail(std::string("expected ") + what + " as an array of " + std::to_string(N) + " numbers");
+    if (!j.is_array() || j.size() != N)
+        ctx.Fail(std::string("expected ") + what + " as an array of " + std::to_string(N) + " numbers");
     for (size_t i = 0; i < N; ++i) out[i] = ReadNumber(j[i], ctx);
     return out;
 }
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::names; };
+concept NamedEnum = requires {
+    EnumNames<E>::names;
+};
 // Whether a whole JSON number is representable in T (no silent wrap-around).
 template <class T>
 bool FitsIn(const Json& j) {
@@ -90,7 +93,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (j.is_number_integer()) {
             bool known = detail::FitsIn<std::underlying_type_t<E>>(j);
             if constexpr (detail::NamedEnum<E>)
-                known = j.get<long long>() >= 0 && j.get<long long>() < static_cast<long long>(EnumNames<E>::names.size());
+                known =
+                    j.get<long long>() >= 0 && j.get<long long>() < static_cast<long long>(EnumNames<E>::names.size());
             if (!known) ctx.Fail("no enumeration value " + JsonExcerpt(j));
             v = static_cast<E>(j.get<std::underlying_type_t<E>>());
             return;
@@ -174,7 +178,8 @@ struct FieldTraits<Curve> {
         if (!j.is_array() || j.empty()) ctx.Fail("expected curve keys [[time, value, inTangent, outTangent], ...]");
         std::vector<CurveKey> keys;
         for (const Json& k : j) {
-            if (!k.is_array() || (k.size() != 2 && k.size() != 4)) ctx.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent]");
+            if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+                ctx.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent]");
             keys.push_back({detail::ReadNumber(k[0], ctx), detail::ReadNumber(k[1], ctx),
                             k.size() == 4 ? detail::ReadNumber(k[2], ctx) : 0.0f,
                             k.size() == 4 ? detail::ReadNumber(k[3], ctx) : 0.0f});
@@ -204,9 +209,12 @@ struct FieldTraits<Gradient> {
                     alphas.push_back({a[0], a[1]});
                 }
             } else if (it.key() == "mode") {
-                if (*it == "Blend") v.SetMode(GradientMode::Blend);
-                else if (*it == "Fixed") v.SetMode(GradientMode::Fixed);
-                else ctx.Fail("gradient mode is \"Blend\" or \"Fixed\"");
+                if (*it == "Blend")
+                    v.SetMode(GradientMode::Blend);
+                else if (*it == "Fixed")
+                    v.SetMode(GradientMode::Fixed);
+                else
+                    ctx.Fail("gradient mode is \"Blend\" or \"Fixed\"");
             } else {
                 ctx.Fail("unknown gradient member '" + it.key() + "'");
             }
@@ -258,7 +266,7 @@ struct FieldTraits<std::vector<T>> {
         v = std::move(out);
     }
     static void Remap(std::vector<T>& v, const RemapTable& map) {
-        if constexpr (requires(T& t) { FieldTraits<T>::Remap(t, map); })
+        if constexpr (requires(T & t) { FieldTraits<T>::Remap(t, map); })
             for (T& item : v) FieldTraits<T>::Remap(item, map);
     }
 };
@@ -267,7 +275,7 @@ struct FieldTraits<std::vector<T>> {
 template <class T>
 void CopyField(const T& from, T& to, const RemapTable& map) {
     to = from;
-    if constexpr (requires(T& t) { FieldTraits<T>::Remap(t, map); }) FieldTraits<T>::Remap(to, map);
+    if constexpr (requires(T & t) { FieldTraits<T>::Remap(t, map); }) FieldTraits<T>::Remap(to, map);
 }
 
 }  // namespace engine

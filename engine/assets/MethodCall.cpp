@@ -13,7 +13,8 @@ void MethodCall::Invoke() const {
 
 void FieldTraits<MethodCall>::Read(const Json& j, MethodCall& v, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
-        ctx.Fail("expected a call {\"target\": id, \"method\": \"Type.Method\", \"argument\": id}, got " + JsonExcerpt(j));
+        ctx.Fail("expected a call {\"target\": id, \"method\": \"Type.Method\", \"argument\": id}, got " +
+                 JsonExcerpt(j));
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
             ctx.Fail("unknown call member '" + it.key() + "' (target, method, argument)");
@@ -35,7 +36,8 @@ void FieldTraits<MethodCall>::Read(const Json& j, MethodCall& v, LoadContext& ct
         FieldTraits<Ref<SceneObject>>::Read(j["argument"], call.argument, ctx);
         if (!call.argument || !call.method->accepts(*call.argument)) {
             const ComponentType* wanted = ComponentRegistry::Instance().Find(*call.method->argument);
-            ctx.Fail("the argument of " + name + " needs a " + (wanted ? wanted->name : std::string("component of its type")));
+            ctx.Fail("the argument of " + name + " needs a " +
+                     (wanted ? wanted->name : std::string("component of its type")));
         }
     } else if (j.contains("argument") && !j["argument"].is_null()) {
         ctx.Fail(name + " takes no argument");

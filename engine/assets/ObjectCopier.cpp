@@ -39,7 +39,8 @@ SceneObject& CopyObject(const SceneObject& src, Scene& scene, Transform* parent,
         if (c.IsDestroyPending()) continue;
         const ComponentType* type = ComponentRegistry::Instance().Find(typeid(c));
         if (!type) {
-            Log::Error("Instantiate: component '" + std::string(c.TypeName()) + "' is not registered and is not copied", &src);
+            Log::Error("Instantiate: component '" + std::string(c.TypeName()) + "' is not registered and is not copied",
+                       &src);
             continue;
         }
         Component* made = type->AddTo(copy);

@@ -68,9 +68,8 @@ nlohmann::json SceneLoader::ParseText(std::string_view text, const std::string& 
 // ---- building ---------------------------------------------------------------------------
 
 namespace {
-const std::unordered_set<std::string> kObjectKeys = {"id",     "name",      "tag",        "layer",
-                                                     "active", "parent",    "transform",  "components",
-                                                     "prefab", "overrides", "comment"};
+const std::unordered_set<std::string> kObjectKeys = {
+    "id", "name", "tag", "layer", "active", "parent", "transform", "components", "prefab", "overrides", "comment"};
 
 struct PendingComponent {
     const Json* fields;
@@ -212,8 +211,7 @@ void ApplyTransform(const Json& j, Transform& t, const ComponentType* type, Load
         ctx.SetPlace(label, "transform");
         ctx.Fail("expected an object with position, rotation and scale");
     }
-    for (auto it = j.begin(); it != j.end(); ++it)
-        Step(errors, [&] { ApplyTransformField(it, t, type, ctx, label); });
+    for (auto it = j.begin(); it != j.end(); ++it) Step(errors, [&] { ApplyTransformField(it, t, type, ctx, label); });
 }
 
 // Where a validation error is: the file, the object (by its label in the file, an id or
@@ -239,8 +237,8 @@ void ValidateComponent(SceneObject& object, Component& c, const std::string& fil
     }
 }
 
-void Validate(SceneObject& object, const std::string& file,
-              const std::vector<PendingObject>& labels, std::vector<std::string>* errors) {
+void Validate(SceneObject& object, const std::string& file, const std::vector<PendingObject>& labels,
+              std::vector<std::string>* errors) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         Step(errors, [&] { ValidateComponent(object, c, file, labels); });
@@ -448,11 +446,12 @@ std::vector<SceneObject*> BuildObjects(Scene& scene, const Json& document, const
         const Json* overrides = Member(*p.json, "overrides");
         if (!overrides) continue;
         ctx.SetPlace(p.label, "overrides");
-        if (!Step(errors, [&] {
-                if (!Member(*p.json, "prefab")) ctx.Fail("overrides apply to prefab instances only");
-                if (!overrides->is_object())
-                    ctx.Fail("expected {\"Component\": {fields}} or {\"Child/Path:Component\": {...}}");
-            }) ||
+        if (!Step(errors,
+                  [&] {
+                      if (!Member(*p.json, "prefab")) ctx.Fail("overrides apply to prefab instances only");
+                      if (!overrides->is_object())
+                          ctx.Fail("expected {\"Component\": {fields}} or {\"Child/Path:Component\": {...}}");
+                  }) ||
             !p.overridable)
             continue;
         for (auto it = overrides->begin(); it != overrides->end(); ++it) {
@@ -531,8 +530,7 @@ SceneObject& PrefabLibrary::Get(const std::string& path) {
     if (found != prefabs_.end()) return found->second.holder->Root(0);
     if (auto failed = failed_.find(path); failed != failed_.end()) throw ContentError(failed->second);
     if (loading_.count(path)) throw ContentError(path + ": the prefab places itself (a prefab cycle)");
-    if (std::string problem = ContentPathProblem(path); !problem.empty())
-        throw ContentError(path + ": " + problem);
+    if (std::string problem = ContentPathProblem(path); !problem.empty()) throw ContentError(path + ": " + problem);
     loading_.insert(path);
     struct Done {
         std::set<std::string>& set;
@@ -545,7 +543,8 @@ SceneObject& PrefabLibrary::Get(const std::string& path) {
         Json document = SceneLoader::ParseFile(runtime_.ContentRoot() / path, path);
         std::vector<SceneObject*> roots = SceneLoader::Build(*holder, document, path, *this);
         if (roots.size() != 1)
-            throw ContentError(path + ": a prefab has exactly one root object, this one has " + std::to_string(roots.size()));
+            throw ContentError(path + ": a prefab has exactly one root object, this one has " +
+                               std::to_string(roots.size()));
         SceneObject& root = *roots[0];
         prefabs_[path] = Template{std::move(holder), Measure(root)};
         return root;

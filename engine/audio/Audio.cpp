@@ -40,7 +40,8 @@ Audio::Audio(Runtime& runtime) : runtime_(runtime), device_(std::make_unique<Nul
         for (const auto& [name, sound] : sounds_)
             for (const std::string& reset : sound.rules.resets)
                 if (!j.contains(reset))
-                    throw ContentError(label + ": effect '" + name + "': field 'resets': no effect named '" + reset + "'");
+                    throw ContentError(label + ": effect '" + name + "': field 'resets': no effect named '" + reset +
+                                       "'");
     }
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))

@@ -53,8 +53,8 @@ private:
     struct Sound {
         SoundClip clip;
         SoundRules rules;
-        int streak = 0;            // plays of the streak before the next one
-        double lastPlay = -1e9;    // unscaled seconds
+        int streak = 0;          // plays of the streak before the next one
+        double lastPlay = -1e9;  // unscaled seconds
     };
 
     Runtime& runtime_;

@@ -16,9 +16,9 @@ namespace engine {
 class AudioMixer {
 public:
     static constexpr int kVoices = 16;
-    static constexpr float kCeiling = 0.89125f;   // −1 dBFS
-    static constexpr float kDuckSeconds = 0.02f;   // the music dips this fast under a loud sound
-    static constexpr float kUnduckSeconds = 0.4f;  // and comes back this fast
+    static constexpr float kCeiling = 0.89125f;      // −1 dBFS
+    static constexpr float kDuckSeconds = 0.02f;     // the music dips this fast under a loud sound
+    static constexpr float kUnduckSeconds = 0.4f;    // and comes back this fast
     static constexpr float kLimiterRelease = 0.08f;  // seconds for the limiter's gain to recover
 
     // What a voice plays (clip nullptr: nothing) and how far it has got, in samples of the clip.
@@ -62,7 +62,7 @@ private:
     MusicPlayer music_;
     std::array<float, kBlock> block_{};
     std::array<float, kBlock> musicBlock_{};
-    float musicGain_ = 1;    // lowered while a ducking clip plays
+    float musicGain_ = 1;  // lowered while a ducking clip plays
     float limiterGain_ = 1;
     bool muted_ = false;
 };

@@ -83,7 +83,8 @@ size_t MusicPlayer::UntilNextStep(const Lane& lane) const {
 
 void MusicPlayer::Move(const MusicTrack& track, Cursor& cursor) {
     const MusicTrack::Section& section = track.sections[static_cast<size_t>(cursor.section)];
-    if (++cursor.step < track.patterns[static_cast<size_t>(section.order[static_cast<size_t>(cursor.order)])].steps) return;
+    if (++cursor.step < track.patterns[static_cast<size_t>(section.order[static_cast<size_t>(cursor.order)])].steps)
+        return;
     cursor.step = 0;
     if (++cursor.order < static_cast<int>(section.order.size())) return;
     cursor.order = 0;
@@ -92,7 +93,8 @@ void MusicPlayer::Move(const MusicTrack& track, Cursor& cursor) {
 
 void MusicPlayer::Sound(const MusicTrack& track, const Cursor& cursor, int transpose, LaneId lane) {
     const MusicTrack::Section& section = track.sections[static_cast<size_t>(cursor.section)];
-    const MusicTrack::Pattern& pattern = track.patterns[static_cast<size_t>(section.order[static_cast<size_t>(cursor.order)])];
+    const MusicTrack::Pattern& pattern =
+        track.patterns[static_cast<size_t>(section.order[static_cast<size_t>(cursor.order)])];
     const float shift = Semitones(transpose);
     const float stepSeconds = static_cast<float>(track.SamplesPerStep(kSampleRate)) / kRate;
     const size_t step = static_cast<size_t>(cursor.step);
@@ -127,7 +129,8 @@ void MusicPlayer::BeginStep(Lane& lane, LaneId id) {
     const MusicTrack& track = *lane.track;
     Sound(track, lane.cursor, lane.transpose, id);
     if (lane.layer.section >= 0) {
-        Sound(track, lane.layer, lane.transpose + track.sections[static_cast<size_t>(lane.layer.section)].transpose, kLayerLane);
+        Sound(track, lane.layer, lane.transpose + track.sections[static_cast<size_t>(lane.layer.section)].transpose,
+              kLayerLane);
         Move(track, lane.layer);
     }
     Move(track, lane.cursor);
@@ -142,7 +145,8 @@ void MusicPlayer::NoteOn(const MusicInstrument& instrument, float hz, float seco
             break;
         }
     if (!slot)  // the note that has sounded longest gives way
-        slot = &*std::max_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) { return a.t < b.t; });
+        slot = &*std::max_element(voices_.begin(), voices_.end(),
+                                  [](const Voice& a, const Voice& b) { return a.t < b.t; });
     Voice& v = *slot;
     v = {};
     v.active = true;

@@ -21,8 +21,8 @@ class MusicPlayer {
 public:
     static constexpr int kVoices = 32;
     static constexpr int kSampleRate = SoundClip::kSampleRate;
-    static constexpr float kFadeSeconds = 0.25f;   // a sting or a stop fades what sounds over this
-    static constexpr float kLayerSeconds = 0.3f;   // the layer's level crosses 0..1 in this at the fastest
+    static constexpr float kFadeSeconds = 0.25f;  // a sting or a stop fades what sounds over this
+    static constexpr float kLayerSeconds = 0.3f;  // the layer's level crosses 0..1 in this at the fastest
 
     // Plays `section` of `track` (which must outlive its play): at once when no section plays,
     // else from the next bar line of the one that does. Asking for what plays changes nothing.
@@ -78,14 +78,14 @@ private:
         Lowpass filter;
         float filterFactor = 1;
         float hz = 440;
-        float dropRatio = 1;     // pitch factor a sample while the drop lasts
-        uint32_t dropLeft = 0;   // samples
+        float dropRatio = 1;    // pitch factor a sample while the drop lasts
+        uint32_t dropLeft = 0;  // samples
         const Envelope* envelope = nullptr;
-        float held = 0;          // seconds the note is held
-        uint32_t t = 0;          // samples since the onset
-        uint32_t length = 0;     // samples until silent
+        float held = 0;       // seconds the note is held
+        uint32_t t = 0;       // samples since the onset
+        uint32_t length = 0;  // samples until silent
         float level = 0;
-        float fadeStep = 0;      // level lost a sample while fading out
+        float fadeStep = 0;  // level lost a sample while fading out
     };
 
     void Process(float* out, size_t frames);

@@ -25,8 +25,10 @@ float NoteHz(std::string_view text) {
     if (text.size() < 2 || text[0] < 'A' || text[0] > 'G') return 0;
     int semitone = kSemitones[static_cast<size_t>(text[0] - 'A')];
     size_t at = 1;
-    if (text[at] == '#') ++semitone, ++at;
-    else if (text[at] == 'b') --semitone, ++at;
+    if (text[at] == '#')
+        ++semitone, ++at;
+    else if (text[at] == 'b')
+        --semitone, ++at;
     if (at + 1 != text.size() || text[at] < '0' || text[at] > '8') return 0;
     const int midi = 12 * (text[at] - '0' + 1) + semitone;
     return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
@@ -50,14 +52,15 @@ float NoteHz(std::string_view text) {
             in.noteHz = it->is_string() ? NoteHz(it->get<std::string>()) : 0;
             if (in.noteHz == 0) FailMember(where, key, "expected a note name such as \"C4\", got " + JsonExcerpt(*it));
         } else {
-            FailMember(where, key, "unknown member (wave, volume, attack, decay, sustain, release, lowpass, drop, note)");
+            FailMember(where, key,
+                       "unknown member (wave, volume, attack, decay, sustain, release, lowpass, drop, note)");
         }
     }
     return in;
 }
 
-[[gnu::cold]] MusicTrack::Pattern ParsePattern(const nlohmann::json& j, const std::string& where, const MusicTrack& track,
-                                 const std::map<std::string, int>& instruments) {
+[[gnu::cold]] MusicTrack::Pattern ParsePattern(const nlohmann::json& j, const std::string& where,
+                                               const MusicTrack& track, const std::map<std::string, int>& instruments) {
     MusicTrack::Pattern pattern;
     const int barSteps = track.StepsPerBar();
     for (auto it = Object(j, where).begin(); it != j.end(); ++it) {
@@ -93,11 +96,11 @@ float NoteHz(std::string_view text) {
             }
         }
         if (step == 0 || step % barSteps != 0 || step > kMaxBars * barSteps)
-            throw ContentError(field + ": " + std::to_string(step) + " steps; expected whole bars of " + std::to_string(barSteps) +
-                               " steps, at most " + std::to_string(kMaxBars) + " bars");
+            throw ContentError(field + ": " + std::to_string(step) + " steps; expected whole bars of " +
+                               std::to_string(barSteps) + " steps, at most " + std::to_string(kMaxBars) + " bars");
         if (pattern.steps != 0 && pattern.steps != step)
-            throw ContentError(field + ": " + std::to_string(step) + " steps where the pattern's other instruments have " +
-                               std::to_string(pattern.steps));
+            throw ContentError(field + ": " + std::to_string(step) +
+                               " steps where the pattern's other instruments have " + std::to_string(pattern.steps));
         pattern.steps = step;
     }
     if (pattern.steps == 0) throw ContentError(where + ": expected at least one instrument's steps");
@@ -112,7 +115,8 @@ float NoteHz(std::string_view text) {
     return pattern;
 }
 
-[[gnu::cold]] MusicTrack::Section ParseSection(const nlohmann::json& j, const std::string& where, const MusicTrack& track) {
+[[gnu::cold]] MusicTrack::Section ParseSection(const nlohmann::json& j, const std::string& where,
+                                               const MusicTrack& track) {
     MusicTrack::Section section;
     bool hasOrder = false;
     for (auto it = Object(j, where).begin(); it != j.end(); ++it) {
@@ -120,9 +124,10 @@ float NoteHz(std::string_view text) {
         if (key == "order") {
             if (!it->is_array() || it->empty()) FailMember(where, key, "expected a list of pattern names");
             for (const auto& name : *it) {
-                auto found = std::find_if(track.patterns.begin(), track.patterns.end(), [&](const MusicTrack::Pattern& p) {
-                    return name.is_string() && p.name == name.get<std::string>();
-                });
+                auto found =
+                    std::find_if(track.patterns.begin(), track.patterns.end(), [&](const MusicTrack::Pattern& p) {
+                        return name.is_string() && p.name == name.get<std::string>();
+                    });
                 if (found == track.patterns.end()) FailMember(where, key, "no pattern named " + JsonExcerpt(name));
                 section.order.push_back(static_cast<int>(found - track.patterns.begin()));
             }
@@ -149,14 +154,19 @@ float NoteHz(std::string_view text) {
         if (!j.contains(required)) FailMember(label, required, "is missing");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "tempo") track.tempo = ReadNumber(*it, label, key, 30, 300);
-        else if (key == "beatsPerBar") track.beatsPerBar = ReadWhole(*it, label, key, 1, 16);
-        else if (key == "stepsPerBeat") track.stepsPerBeat = ReadWhole(*it, label, key, 1, 8);
+        if (key == "tempo")
+            track.tempo = ReadNumber(*it, label, key, 30, 300);
+        else if (key == "beatsPerBar")
+            track.beatsPerBar = ReadWhole(*it, label, key, 1, 16);
+        else if (key == "stepsPerBeat")
+            track.stepsPerBeat = ReadWhole(*it, label, key, 1, 8);
         else if (key != "instruments" && key != "patterns" && key != "sections" && key != "comment")
-            FailMember(label, key, "unknown member (tempo, beatsPerBar, stepsPerBeat, instruments, patterns, sections, comment)");
+            FailMember(label, key,
+                       "unknown member (tempo, beatsPerBar, stepsPerBeat, instruments, patterns, sections, comment)");
     }
     std::map<std::string, int> instruments;
-    for (auto it = Object(j["instruments"], label + ": field 'instruments'").begin(); it != j["instruments"].end(); ++it) {
+    for (auto it = Object(j["instruments"], label + ": field 'instruments'").begin(); it != j["instruments"].end();
+         ++it) {
         instruments[it.key()] = static_cast<int>(track.instruments.size());
         track.instruments.push_back(ParseInstrument(*it, label + ": instrument '" + it.key() + "'"));
     }

@@ -15,11 +15,11 @@ namespace engine {
 // A synthesiser voice of a piece of music.
 struct MusicInstrument {
     SynthWave wave = SynthWave::Sine;
-    float volume = 0.3f;      // 0..1
+    float volume = 0.3f;  // 0..1
     Envelope envelope;
-    float lowpassHz = 0;      // filter cutoff; 0: no filter
-    float drop = 0;           // semitones the pitch falls over the envelope's attack and decay (drums)
-    float noteHz = 440;       // the pitch of an "x" in a pattern
+    float lowpassHz = 0;  // filter cutoff; 0: no filter
+    float drop = 0;       // semitones the pitch falls over the envelope's attack and decay (drums)
+    float noteHz = 440;   // the pitch of an "x" in a pattern
 };
 
 // A piece of music written as patterns of notes, in a file of content/music/:
@@ -38,7 +38,7 @@ public:
         int step = 0;        // from the start of the pattern
         int instrument = 0;  // index into instruments
         float hz = 440;
-        int steps = 1;       // length
+        int steps = 1;  // length
     };
     struct Pattern {
         std::string name;
@@ -50,10 +50,10 @@ public:
         std::string name;
         std::vector<int> order;  // pattern indices
         bool loop = true;
-        int transpose = 0;       // semitones
+        int transpose = 0;  // semitones
     };
 
-    float tempo = 120;    // beats a minute
+    float tempo = 120;  // beats a minute
     int beatsPerBar = 4;
     int stepsPerBeat = 4;
     std::vector<MusicInstrument> instruments;
@@ -66,7 +66,9 @@ public:
     // The section's index, or -1.
     int FindSection(std::string_view name) const;
     int StepsPerBar() const { return beatsPerBar * stepsPerBeat; }
-    double SamplesPerStep(int sampleRate) const { return 60.0 * sampleRate / (static_cast<double>(tempo) * stepsPerBeat); }
+    double SamplesPerStep(int sampleRate) const {
+        return 60.0 * sampleRate / (static_cast<double>(tempo) * stepsPerBeat);
+    }
     // The sample at which step `step` (counted from the start of a section) begins.
     int64_t StepOnset(int64_t step, int sampleRate) const {
         return std::llround(static_cast<double>(step) * SamplesPerStep(sampleRate));

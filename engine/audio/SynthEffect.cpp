@@ -11,9 +11,10 @@
 namespace engine {
 namespace {
 
-constexpr std::array kToneMembers{"wave",    "from",    "to",      "seconds", "volume", "attack",
-                                  "decay",   "sustain", "release", "lowpass", "delay"};
-constexpr const char* kToneMemberList = "wave, from, to, seconds, volume, attack, decay, sustain, release, lowpass, delay";
+constexpr std::array kToneMembers{"wave",  "from",    "to",      "seconds", "volume", "attack",
+                                  "decay", "sustain", "release", "lowpass", "delay"};
+constexpr const char* kToneMemberList =
+    "wave, from, to, seconds, volume, attack, decay, sustain, release, lowpass, delay";
 constexpr float kMaxSeconds = 10;
 constexpr int kMaxLayers = 8;
 
@@ -56,13 +57,18 @@ bool IsToneMember(const std::string& key) {
 }
 
 [[gnu::cold]] void ParseStreak(const nlohmann::json& j, const std::string& where, SoundRules& rules) {
-    if (!j.is_object()) FailMember(where, "streak", "expected {\"within\": seconds, \"step\": semitones, \"max\": semitones}");
+    if (!j.is_object())
+        FailMember(where, "streak", "expected {\"within\": seconds, \"step\": semitones, \"max\": semitones}");
     const std::string streak = where + ": field 'streak'";
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "within") rules.streakWithin = ReadNumber(*it, streak, it.key(), 0.01f, kMaxSeconds);
-        else if (it.key() == "step") rules.streakStep = ReadNumber(*it, streak, it.key(), -12, 12);
-        else if (it.key() == "max") rules.streakMax = ReadNumber(*it, streak, it.key(), 0, 24);
-        else FailMember(streak, it.key(), "unknown member (within, step, max)");
+        if (it.key() == "within")
+            rules.streakWithin = ReadNumber(*it, streak, it.key(), 0.01f, kMaxSeconds);
+        else if (it.key() == "step")
+            rules.streakStep = ReadNumber(*it, streak, it.key(), -12, 12);
+        else if (it.key() == "max")
+            rules.streakMax = ReadNumber(*it, streak, it.key(), 0, 24);
+        else
+            FailMember(streak, it.key(), "unknown member (within, step, max)");
     }
     if (rules.streakWithin == 0) FailMember(streak, "within", "is missing");
 }
@@ -85,7 +91,8 @@ bool IsToneMember(const std::string& key) {
                 const nlohmann::json& t = (*it)[i];
                 if (!t.is_object()) throw ContentError(layer + ": expected an object");
                 for (auto m = t.begin(); m != t.end(); ++m)
-                    if (!IsToneMember(m.key())) FailMember(layer, m.key(), std::string("unknown member (") + kToneMemberList + ")");
+                    if (!IsToneMember(m.key()))
+                        FailMember(layer, m.key(), std::string("unknown member (") + kToneMemberList + ")");
                 e.layers.push_back(ParseTone(t, layer));
             }
         } else if (key == "vary") {
@@ -101,10 +108,12 @@ bool IsToneMember(const std::string& key) {
                 e.rules.resets.push_back(name.get<std::string>());
             }
         } else {
-            FailMember(where, key, std::string("unknown member (") + kToneMemberList + ", layers, vary, duck, streak, resets)");
+            FailMember(where, key,
+                       std::string("unknown member (") + kToneMemberList + ", layers, vary, duck, streak, resets)");
         }
     }
-    if (flatTone && !e.layers.empty()) throw ContentError(where + ": a tone's members beside 'layers'; put them in a layer");
+    if (flatTone && !e.layers.empty())
+        throw ContentError(where + ": a tone's members beside 'layers'; put them in a layer");
     if (e.layers.empty()) e.layers.push_back(ParseTone(j, where));
     return e;
 }
@@ -127,7 +136,8 @@ SoundClip SynthEffect::Render() const {
             const float seconds = static_cast<float>(i) / rate;
             float s = oscillator.Next(tone.fromHz + (tone.toHz - tone.fromHz) * t, rate);
             if (tone.lowpassFromHz > 0)
-                s = filter.Next(s, Lowpass::Factor(tone.lowpassFromHz + (tone.lowpassToHz - tone.lowpassFromHz) * t, rate));
+                s = filter.Next(
+                    s, Lowpass::Factor(tone.lowpassFromHz + (tone.lowpassToHz - tone.lowpassFromHz) * t, rate));
             clip.samples[first + i] += s * tone.volume * tone.envelope.At(seconds, held);
         }
     }

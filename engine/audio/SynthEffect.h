@@ -19,10 +19,10 @@ struct SynthTone {
     float toHz = 440;
     float seconds = 0.2f;
     float volume = 0.5f;
-    float delay = 0;            // seconds of silence before the tone starts
-    Envelope envelope;          // the note is let go `release` seconds before its end (default: at the end of the attack)
-    float lowpassFromHz = 0;    // filter cutoff at the start; 0: no filter
-    float lowpassToHz = 0;      // at the end
+    float delay = 0;          // seconds of silence before the tone starts
+    Envelope envelope;        // the note is let go `release` seconds before its end (default: at the end of the attack)
+    float lowpassFromHz = 0;  // filter cutoff at the start; 0: no filter
+    float lowpassToHz = 0;    // at the end
 
     float End() const { return delay + seconds; }
 };

@@ -42,11 +42,16 @@ SynthWave ReadWave(const nlohmann::json& j, const std::string& where, const std:
 }
 
 bool ReadEnvelopeMember(const nlohmann::json& j, const std::string& where, const std::string& key, Envelope& envelope) {
-    if (key == "attack") envelope.attack = ReadNumber(j, where, key, 0, kMaxSeconds);
-    else if (key == "decay") envelope.decay = ReadNumber(j, where, key, 0, kMaxSeconds);
-    else if (key == "sustain") envelope.sustain = ReadNumber(j, where, key, 0, 1);
-    else if (key == "release") envelope.release = ReadNumber(j, where, key, 0, kMaxSeconds);
-    else return false;
+    if (key == "attack")
+        envelope.attack = ReadNumber(j, where, key, 0, kMaxSeconds);
+    else if (key == "decay")
+        envelope.decay = ReadNumber(j, where, key, 0, kMaxSeconds);
+    else if (key == "sustain")
+        envelope.sustain = ReadNumber(j, where, key, 0, 1);
+    else if (key == "release")
+        envelope.release = ReadNumber(j, where, key, 0, kMaxSeconds);
+    else
+        return false;
     return true;
 }
 

@@ -52,7 +52,8 @@ SoundClip ReadWavFile(const std::filesystem::path& file, const std::string& labe
         float sum = 0;
         for (int c = 0; c < channels; ++c) {
             const uint8_t* s = data + f * frameBytes + static_cast<size_t>(c * bits / 8);
-            sum += bits == 8 ? (static_cast<float>(*s) - 128) / 128.0f : static_cast<float>(static_cast<int16_t>(Read16(s))) / 32768.0f;
+            sum += bits == 8 ? (static_cast<float>(*s) - 128) / 128.0f
+                             : static_cast<float>(static_cast<int16_t>(Read16(s))) / 32768.0f;
         }
         source[f] = sum / static_cast<float>(channels);
     }

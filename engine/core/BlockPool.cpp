@@ -30,7 +30,7 @@ void* BlockPool::Take(std::size_t size) {
         head = node->next;
         return node;
     }
-    return ::operator new(cls * kGranule);
+    return ::operator new(cls* kGranule);
 }
 
 void BlockPool::Give(void* block, std::size_t size) noexcept {

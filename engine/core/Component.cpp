@@ -9,7 +9,8 @@ namespace engine {
 
 Component::~Component() {
     Runtime* r = Runtime::Current();
-    if (r && (startQueueIndex_ >= 0 || passIndex_[0] >= 0 || passIndex_[1] >= 0 || passIndex_[2] >= 0)) r->Unlist(*this);
+    if (r && (startQueueIndex_ >= 0 || passIndex_[0] >= 0 || passIndex_[1] >= 0 || passIndex_[2] >= 0))
+        r->Unlist(*this);
 }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }

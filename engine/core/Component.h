@@ -79,7 +79,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;          // OnEnable has run and OnDisable has not
+    bool live_ = false;  // OnEnable has run and OnDisable has not
     bool destroyPending_ = false;
     int32_t startQueueIndex_ = -1;
     int32_t passIndex_[3] = {-1, -1, -1};

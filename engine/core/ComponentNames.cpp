@@ -12,7 +12,9 @@ std::unordered_map<std::type_index, std::string>& Names() {
 }
 }  // namespace
 
-void ComponentNames::Set(const std::type_info& type, std::string name) { Names()[std::type_index(type)] = std::move(name); }
+void ComponentNames::Set(const std::type_info& type, std::string name) {
+    Names()[std::type_index(type)] = std::move(name);
+}
 
 std::string_view ComponentNames::Of(const std::type_info& type) {
     const auto& names = Names();

@@ -22,9 +22,9 @@ public:
 
     // The constraint keeps copies and moves of an InplaceFunction off this constructor.
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, InplaceFunction> &&
-                 std::is_copy_constructible_v<std::decay_t<F>> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    InplaceFunction(F&& callable) {  // NOLINT(bugprone-forwarding-reference-overload)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, InplaceFunction> &&
+             std::is_copy_constructible_v<std::decay_t<F>> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+        InplaceFunction(F&& callable) {  // NOLINT(bugprone-forwarding-reference-overload)
         using Stored = std::decay_t<F>;
         static_assert(sizeof(Stored) <= Capacity, "InplaceFunction: the callable's captures exceed its capacity");
         static_assert(alignof(Stored) <= alignof(std::max_align_t), "InplaceFunction: the callable is over-aligned");

@@ -31,7 +31,8 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         return;
     }
     if (contextName.empty())
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(message.size()),
+                     message.data());
     else
         std::fprintf(stderr, "[%s] %.*s (%s)\n", LogLevelName(level).data(), static_cast<int>(message.size()),
                      message.data(), contextName.c_str());

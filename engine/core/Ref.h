@@ -14,11 +14,11 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) { Reset(other.Get()); }
-
-    T* Get() const {
-        return Object::Resolve(slot_, generation_) ? pointer_ : nullptr;
+    Ref(const Ref<U>& other) {
+        Reset(other.Get());
     }
+
+    T* Get() const { return Object::Resolve(slot_, generation_) ? pointer_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -15,7 +15,9 @@ namespace engine {
 // ---- frame pool -------------------------------------------------------------------------
 void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Take(size); }
 
-void Routine::promise_type::operator delete(void* pointer, std::size_t size) noexcept { BlockPool::Give(pointer, size); }
+void Routine::promise_type::operator delete(void* pointer, std::size_t size) noexcept {
+    BlockPool::Give(pointer, size);
+}
 
 // ---- awaitables -------------------------------------------------------------------------
 void Routine::promise_type::unhandled_exception() {

@@ -21,12 +21,19 @@ struct RoutineHandle {
 };
 
 // Awaitables a routine may co_await.
-struct NextFrame {};                    // resume on the next frame
-struct WaitForSeconds { float seconds;  // resume once this much scaled time has passed (0: next frame)
+struct NextFrame {};  // resume on the next frame
+struct WaitForSeconds {
+    float seconds;  // resume once this much scaled time has passed (0: next frame)
 };
-struct WaitForSecondsRealtime { float seconds; };
-struct WaitUntil { std::function<bool()> predicate; };  // checked once per frame, from the next frame on
-struct WaitWhile { std::function<bool()> predicate; };
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};  // checked once per frame, from the next frame on
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
 
 // Anything with IsDone() (a scene operation, a tween) can be awaited.
 template <class T>
@@ -59,13 +66,13 @@ public:
 
     struct WaitState {
         WaitKind kind = WaitKind::None;
-        bool invert = false;          // WaitWhile
-        uint64_t frame = 0;           // frame the wait began; never resumes within it
-        double until = 0.0;           // for seconds
+        bool invert = false;  // WaitWhile
+        uint64_t frame = 0;   // frame the wait began; never resumes within it
+        double until = 0.0;   // for seconds
         const std::function<bool()>* predicate = nullptr;
         const void* waitable = nullptr;
         bool (*waitableDone)(const void*) = nullptr;
-        uint64_t routine = 0;         // routine waited for
+        uint64_t routine = 0;  // routine waited for
     };
 
     struct promise_type {

@@ -155,7 +155,8 @@ void Runtime::Frame(float unscaledDeltaTime) {
 
 void Runtime::RunStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
-        if (i + kFetchAhead < startQueue_.size() && startQueue_[i + kFetchAhead]) Prefetch(startQueue_[i + kFetchAhead]);
+        if (i + kFetchAhead < startQueue_.size() && startQueue_[i + kFetchAhead])
+            Prefetch(startQueue_[i + kFetchAhead]);
         Component* c = startQueue_[i];
         if (!c) continue;
         startQueue_[i] = nullptr;

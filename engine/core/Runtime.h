@@ -58,8 +58,9 @@ public:
     // The system of type T, created (with this runtime) on first use.
     template <class T>
     T& GetSystem() {
-        static_assert(requires { static_cast<int>(T::kFrameOrder); },
-                      "an engine system declares its place in the frame: static constexpr int kFrameOrder");
+        static_assert(
+            requires { static_cast<int>(T::kFrameOrder); },
+            "an engine system declares its place in the frame: static constexpr int kFrameOrder");
         if (T* found = FindSystem<T>()) return *found;
         auto system = std::make_unique<T>(*this);
         T* raw = system.get();
@@ -134,8 +135,8 @@ private:
     };
     static constexpr size_t kNoSystemRunning = static_cast<size_t>(-1);
 
-    std::vector<SystemEntry> systems_;  // in the order created; destroyed newest first
-    std::vector<FrameEntry> frame_;     // the same systems by ascending order
+    std::vector<SystemEntry> systems_;         // in the order created; destroyed newest first
+    std::vector<FrameEntry> frame_;            // the same systems by ascending order
     size_t runningSystem_ = kNoSystemRunning;  // index in frame_ of the system a step is running
     std::vector<Component*> passes_[3];
     bool passDirty_[3] = {false, false, false};

@@ -1,8 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -14,7 +14,8 @@ namespace {
 int nextHandle = 1;
 }
 
-Scene::Scene(std::string path, int buildIndex) : path_(std::move(path)), buildIndex_(buildIndex), handle_(nextHandle++) {}
+Scene::Scene(std::string path, int buildIndex)
+    : path_(std::move(path)), buildIndex_(buildIndex), handle_(nextHandle++) {}
 
 Scene::~Scene() {
     // Children before parents would not matter: transforms do not touch each other when freed.

@@ -86,11 +86,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromTextAsync(std::string
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
     Scene* scene = FindByBuildIndex(buildIndex);
-    return Queue({OpKind::Unload, LoadSceneMode::Additive, buildIndex, {}, {}, scene ? scene->Handle() : 0, 0, nullptr});
+    return Queue(
+        {OpKind::Unload, LoadSceneMode::Additive, buildIndex, {}, {}, scene ? scene->Handle() : 0, 0, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
-    return Queue({OpKind::Unload, LoadSceneMode::Additive, scene.BuildIndex(), scene.Path(), {}, scene.Handle(), 0, nullptr});
+    return Queue(
+        {OpKind::Unload, LoadSceneMode::Additive, scene.BuildIndex(), scene.Path(), {}, scene.Handle(), 0, nullptr});
 }
 
 Scene& SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {

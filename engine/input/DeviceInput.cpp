@@ -20,9 +20,15 @@ DeviceInput::DeviceInput(Runtime& runtime) : runtime_(runtime) {
 
 void DeviceInput::Push(QueuedEvent event) { queue_.push_back(event); }
 
-void DeviceInput::PressPointer(Vector2 position) { Push({EventKind::MousePress, position, 0, TouchPhase::Began, KeyCode::None}); }
-void DeviceInput::MovePointer(Vector2 position) { Push({EventKind::MouseMove, position, 0, TouchPhase::Moved, KeyCode::None}); }
-void DeviceInput::ReleasePointer(Vector2 position) { Push({EventKind::MouseRelease, position, 0, TouchPhase::Ended, KeyCode::None}); }
+void DeviceInput::PressPointer(Vector2 position) {
+    Push({EventKind::MousePress, position, 0, TouchPhase::Began, KeyCode::None});
+}
+void DeviceInput::MovePointer(Vector2 position) {
+    Push({EventKind::MouseMove, position, 0, TouchPhase::Moved, KeyCode::None});
+}
+void DeviceInput::ReleasePointer(Vector2 position) {
+    Push({EventKind::MouseRelease, position, 0, TouchPhase::Ended, KeyCode::None});
+}
 void DeviceInput::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
     Push({EventKind::Finger, position, fingerId, phase, KeyCode::None});
 }

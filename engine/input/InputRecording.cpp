@@ -92,8 +92,8 @@ InputRecorder::~InputRecorder() {
 }
 
 std::unique_ptr<InputRecorder> InputRecorder::Create(const std::filesystem::path& file,
-                                                     std::string_view contentFingerprint,
-                                                     const Properties& properties, std::string& error) {
+                                                     std::string_view contentFingerprint, const Properties& properties,
+                                                     std::string& error) {
     std::FILE* f = std::fopen(file.c_str(), "wbe");
     if (!f) {
         error = "cannot create " + file.string() + ": " + std::strerror(errno);
@@ -140,7 +140,8 @@ void InputRecorder::WriteHex(std::string_view bytes) {
     Write(chunk, used);
 }
 
-void InputRecorder::RecordFrame(float seconds, std::span<const DeviceInput::QueuedEvent> events, std::string_view text) {
+void InputRecorder::RecordFrame(float seconds, std::span<const DeviceInput::QueuedEvent> events,
+                                std::string_view text) {
     if (!file_) return;
     ++frames_;
     WriteLine("frame %.9g\n", static_cast<double>(seconds));
@@ -343,7 +344,9 @@ bool InputPlayback::Read(std::FILE* in, const std::filesystem::path& file, std::
             long long number = 0;
             bool ok = true;
             if ((head == "press" || head == "move" || head == "release") && w.size() == 3) {
-                e.kind = head == "press" ? Event::Kind::Press : head == "move" ? Event::Kind::Move : Event::Kind::Release;
+                e.kind = head == "press"  ? Event::Kind::Press
+                         : head == "move" ? Event::Kind::Move
+                                          : Event::Kind::Release;
                 ok = ParseFloat(w[1], e.position.x) && ParseFloat(w[2], e.position.y);
             } else if (head == "touch" && w.size() == 5) {
                 long long phase = 0;

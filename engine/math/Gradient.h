@@ -10,7 +10,7 @@
 namespace engine {
 
 struct GradientColorKey {
-    Color color;  // alpha ignored; alpha comes from the alpha keys
+    Color color;     // alpha ignored; alpha comes from the alpha keys
     float time = 0;  // 0..1
 };
 
@@ -50,17 +50,23 @@ public:
         return true;
     }
 
-    std::span<const GradientColorKey> ColorKeys() const { return {colorKeys_.data(), static_cast<std::size_t>(colorCount_)}; }
-    std::span<const GradientAlphaKey> AlphaKeys() const { return {alphaKeys_.data(), static_cast<std::size_t>(alphaCount_)}; }
+    std::span<const GradientColorKey> ColorKeys() const {
+        return {colorKeys_.data(), static_cast<std::size_t>(colorCount_)};
+    }
+    std::span<const GradientAlphaKey> AlphaKeys() const {
+        return {alphaKeys_.data(), static_cast<std::size_t>(alphaCount_)};
+    }
 
     GradientMode Mode() const { return mode_; }
     void SetMode(GradientMode mode) { mode_ = mode; }
 
     Color Evaluate(float t) const {
-        const Color c = Sample(ColorKeys(), t, [](const GradientColorKey& k) { return k.color; },
-                               [](Color x, Color y, float u) { return Color::LerpUnclamped(x, y, u); });
-        const float a = Sample(AlphaKeys(), t, [](const GradientAlphaKey& k) { return k.alpha; },
-                               [](float x, float y, float u) { return x + (y - x) * u; });
+        const Color c = Sample(
+            ColorKeys(), t, [](const GradientColorKey& k) { return k.color; },
+            [](Color x, Color y, float u) { return Color::LerpUnclamped(x, y, u); });
+        const float a = Sample(
+            AlphaKeys(), t, [](const GradientAlphaKey& k) { return k.alpha; },
+            [](float x, float y, float u) { return x + (y - x) * u; });
         return c.WithAlpha(a);
     }
 

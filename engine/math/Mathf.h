@@ -19,7 +19,9 @@ struct Mathf {
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
     static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
-    static constexpr float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+    static constexpr float Clamp(float value, float min, float max) {
+        return value < min ? min : (value > max ? max : value);
+    }
     static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
@@ -32,7 +34,9 @@ struct Mathf {
     static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 
     // Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
-    static constexpr float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
+    static constexpr float InverseLerp(float a, float b, float value) {
+        return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
+    }
 
     // 1 for zero and positive values, -1 for negative ones.
     static constexpr float Sign(float f) { return f >= 0 ? 1.0f : -1.0f; }
@@ -96,7 +100,8 @@ struct Mathf {
     // Critically damped ease of current towards target over roughly smoothTime seconds.
     // velocity carries the rate of change between calls; the change per call is limited to
     // maxSpeed * smoothTime. Never passes target from the side it starts on.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
         smoothTime = std::max(0.0001f, smoothTime);
         const float omega = 2.0f / smoothTime;
         const float x = omega * deltaTime;

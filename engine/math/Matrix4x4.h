@@ -90,7 +90,8 @@ struct Matrix4x4 {
         r.SetColumn(0, {right.x, up.x, forward.x, 0});
         r.SetColumn(1, {right.y, up.y, forward.y, 0});
         r.SetColumn(2, {right.z, up.z, forward.z, 0});
-        r.SetColumn(3, {-Vector3::Dot(right, position), -Vector3::Dot(up, position), -Vector3::Dot(forward, position), 1});
+        r.SetColumn(3,
+                    {-Vector3::Dot(right, position), -Vector3::Dot(up, position), -Vector3::Dot(forward, position), 1});
         return r;
     }
 
@@ -158,15 +159,13 @@ struct Matrix4x4 {
 
     // Transforms a point by an affine matrix (the bottom row is taken as 0 0 0 1).
     constexpr Vector3 MultiplyPoint3x4(Vector3 p) const {
-        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
     }
 
     // Transforms a direction (no translation).
     constexpr Vector3 MultiplyVector(Vector3 v) const {
-        return {m[0] * v.x + m[4] * v.y + m[8] * v.z,
-                m[1] * v.x + m[5] * v.y + m[9] * v.z,
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
                 m[2] * v.x + m[6] * v.y + m[10] * v.z};
     }
 

@@ -56,9 +56,7 @@ struct Quaternion {
         const float sx = std::sin(hx), cx = std::cos(hx);
         const float sy = std::sin(hy), cy = std::cos(hy);
         const float sz = std::sin(hz), cz = std::cos(hz);
-        return {cy * sx * cz + sy * cx * sz,
-                sy * cx * cz - cy * sx * sz,
-                cy * cx * sz - sy * sx * cz,
+        return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
                 cy * cx * cz + sy * sx * sz};
     }
     static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
@@ -156,7 +154,9 @@ struct Quaternion {
     }
 
     // Spherical interpolation along the shorter arc; t is clamped to [0, 1].
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f)); }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+        return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));
+    }
 
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         float d = Dot(a, b);
@@ -190,10 +190,8 @@ struct Quaternion {
 
     // Composition: (a * b) * v == a * (b * v).
     friend constexpr Quaternion operator*(Quaternion a, Quaternion b) {
-        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-                a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+                a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
     }
 
     // Rotates v.

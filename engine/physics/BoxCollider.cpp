@@ -19,7 +19,8 @@ Vector3 BoxCollider::ClosestPoint(Vector3 point) const {
     const Transform& t = GetTransform();
     const Vector3 local = t.InverseTransformPoint(point) - center;
     const Vector3 h = size * 0.5f;
-    const Vector3 clamped{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y), std::clamp(local.z, -h.z, h.z)};
+    const Vector3 clamped{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y),
+                          std::clamp(local.z, -h.z, h.z)};
     if (clamped == local) return point;
     return t.TransformPoint(center + clamped);
 }

@@ -137,7 +137,8 @@ bool CharacterController::StepAcross(Vector3 start, Vector3 horizontal, float up
     return true;
 }
 
-Vector3 CharacterController::MoveWithoutStep(Vector3 start, Vector3 horizontal, float up, float down, float& lowestSteep) {
+Vector3 CharacterController::MoveWithoutStep(Vector3 start, Vector3 horizontal, float up, float down,
+                                             float& lowestSteep) {
     const float walkable = std::cos(slopeLimit * Mathf::Deg2Rad);
     Contact contact;
     Vector3 pos = start;

@@ -62,11 +62,11 @@ private:
     float BottomOffset() const;
     Vector3 CapsuleCentre() const;
 
-    float radius = 0.5f;      // world units
-    float height = 2.0f;      // world units, end to end, caps included
-    float skinWidth = 0.08f;  // world units of gap kept to what it touches
-    float stepOffset = 0.3f;  // world units
-    float slopeLimit = 45.0f; // degrees from level
+    float radius = 0.5f;       // world units
+    float height = 2.0f;       // world units, end to end, caps included
+    float skinWidth = 0.08f;   // world units of gap kept to what it touches
+    float stepOffset = 0.3f;   // world units
+    float slopeLimit = 45.0f;  // degrees from level
     bool grounded_ = false;
     Vector3 velocity_;
 };

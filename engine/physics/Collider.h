@@ -67,15 +67,15 @@ private:
     PhysicsWorld* world_ = nullptr;
     uint32_t serial_ = 0;
     int32_t index_ = -1;
-    RigidBody* body_ = nullptr;              // the body whose compound holds this shape, if any
+    RigidBody* body_ = nullptr;  // the body whose compound holds this shape, if any
     std::unique_ptr<btConvexShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when not part of a body compound
-    btTransform localToBody_;                // shape pose relative to its body (compound part or rider)
-    btTransform lastPose_;                   // shape pose at the last sync
-    int32_t awakeIndex_ = -1;                // in the world's list of awake colliders, or -1
+    btTransform localToBody_;                    // shape pose relative to its body (compound part or rider)
+    btTransform lastPose_;                       // shape pose at the last sync
+    int32_t awakeIndex_ = -1;                    // in the world's list of awake colliders, or -1
     int layer_ = 0;
     Vector3 scale_;
-    btVector3 sphereCenter_;   // the shape's bounding sphere, in its own space
+    btVector3 sphereCenter_;  // the shape's bounding sphere, in its own space
     btScalar sphereRadius_ = 0;
     bool controller_ = false;  // a CharacterController: moves itself, never part of a body
     bool moved_ = false;       // a static collider that has moved since it was added

@@ -13,8 +13,7 @@ namespace engine {
 
 void ConeTwistJoint::OnValidate() {
     Joint::OnValidate();
-    if (axis.SqrMagnitude() < 1e-8f)
-        throw InvalidFieldError("ConeTwistJoint.axis", "the axis must not be zero");
+    if (axis.SqrMagnitude() < 1e-8f) throw InvalidFieldError("ConeTwistJoint.axis", "the axis must not be zero");
     if (swingLimit < 0) throw InvalidFieldError("ConeTwistJoint.swingLimit", "limits must not be negative");
     if (twistLimit < 0) throw InvalidFieldError("ConeTwistJoint.twistLimit", "limits must not be negative");
 }
@@ -26,7 +25,8 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(btRigidBody&
     const btTransform world = own.getWorldTransform() * frameOwn;
     std::unique_ptr<btConeTwistConstraint> joint;
     if (connected)
-        joint = std::make_unique<btConeTwistConstraint>(own, *connected, frameOwn, connected->getWorldTransform().inverse() * world);
+        joint = std::make_unique<btConeTwistConstraint>(own, *connected, frameOwn,
+                                                        connected->getWorldTransform().inverse() * world);
     else
         joint = std::make_unique<btConeTwistConstraint>(own, btTypedConstraint::getFixedBody(), frameOwn, world);
     const btScalar swing = swingLimit * Mathf::Deg2Rad;

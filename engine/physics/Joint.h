@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/RigidBody.h"
 
-
 namespace engine {
 
 class PhysicsWorld;
@@ -39,7 +38,7 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btTypedConstraint> constraint_;
-    const RigidBody* ownLive_ = nullptr;        // the bodies the constraint refers to
+    const RigidBody* ownLive_ = nullptr;  // the bodies the constraint refers to
     const RigidBody* connectedLive_ = nullptr;
 };
 

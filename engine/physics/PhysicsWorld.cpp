@@ -28,7 +28,8 @@ bool IsDynamic(const btCollisionObject* o) { return !o->isStaticOrKinematicObjec
 bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
 
 bool LayersMatch(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) &&
+           (b->m_collisionFilterGroup & a->m_collisionFilterMask);
 }
 
 // A pair that can report a trigger enter: one side is a trigger, one side is not static.
@@ -39,7 +40,8 @@ bool TriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
 // Scale read back from a rotated transform carries rounding noise; only a real change counts.
 bool ScaleChanged(Vector3 now, Vector3 before) {
     const Vector3 d = now - before;
-    return std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > 1e-4f * (std::abs(before.x) + std::abs(before.y) + std::abs(before.z));
+    return std::abs(d.x) + std::abs(d.y) + std::abs(d.z) >
+           1e-4f * (std::abs(before.x) + std::abs(before.y) + std::abs(before.z));
 }
 
 int HitChild(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
@@ -74,7 +76,8 @@ struct QueryFilter {
 };
 
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
-    NearestRay(const btVector3& from, const btVector3& to, QueryFilter f) : ClosestRayResultCallback(from, to), filter(f) {}
+    NearestRay(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
     QueryFilter filter;
     int child = -1;
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
@@ -92,8 +95,9 @@ struct NearestSweep : btCollisionWorld::ClosestConvexResultCallback {
     int child = -1;
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface the shape moves along or away from (it started touching or inside) does not
         // stop it.
         if (n.normalized().dot(direction) > -1e-3) return m_closestHitFraction;
@@ -220,7 +224,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     if (object->getUserIndex() != kBodyObject) return nullptr;
     const auto* body = static_cast<const RigidBody*>(object->getUserPointer());
     if (body->parts_.empty()) return nullptr;
-    const size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts_.size() ? static_cast<size_t>(childIndex) : 0;
+    const size_t i =
+        childIndex >= 0 && static_cast<size_t>(childIndex) < body->parts_.size() ? static_cast<size_t>(childIndex) : 0;
     return body->parts_[i];
 }
 
@@ -518,7 +523,8 @@ void PhysicsWorld::UpdateAwakeAabbs() {
 }
 
 void PhysicsWorld::UpdateAabb(btCollisionObject& o) {
-    const Collider* c = o.getUserIndex() == kColliderObject ? static_cast<const Collider*>(o.getUserPointer()) : nullptr;
+    const Collider* c =
+        o.getUserIndex() == kColliderObject ? static_cast<const Collider*>(o.getUserPointer()) : nullptr;
     if (!c || !c->moved_ || !IsStatic(&o) || !o.getBroadphaseHandle()) {
         world_.updateSingleAabb(&o);
         return;
@@ -714,8 +720,9 @@ void PhysicsWorld::CollectOverlaps() {
         if (p.a->world_ && p.b->world_) current_.push_back(p);
     swept_.clear();
     std::sort(current_.begin(), current_.end());
-    current_.erase(std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                   current_.end());
+    current_.erase(
+        std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+        current_.end());
     // Pairs in the new list and not in the old one started to overlap.
     enters_.clear();
     auto old = previous_.begin();
@@ -773,7 +780,8 @@ void PhysicsWorld::RestUnsimulated() {
     for (Collider* c : awake_) {
         if (!c) continue;
         c->awakeIndex_ = -1;
-        if (c->object_ && c->object_->getActivationState() != ISLAND_SLEEPING) c->object_->forceActivationState(ISLAND_SLEEPING);
+        if (c->object_ && c->object_->getActivationState() != ISLAND_SLEEPING)
+            c->object_->forceActivationState(ISLAND_SLEEPING);
     }
     awake_.clear();
     for (RigidBody* b : bodies_) {

@@ -181,7 +181,7 @@ private:
     // colliders that left the world are null).
     std::vector<Collider*> awake_;
     std::vector<btCollisionObject*> updating_;  // UpdateAwakeAabbs' objects
-    std::vector<RigidBody*> bodies_;  // by hierarchy depth, parents first
+    std::vector<RigidBody*> bodies_;            // by hierarchy depth, parents first
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
     std::vector<const btBroadphaseProxy*> nonStatic_;  // bodies and controllers (GatherNonStatic)

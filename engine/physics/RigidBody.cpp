@@ -17,8 +17,7 @@
 
 namespace engine {
 
-RigidBody::RigidBody()
-    : compound_(std::make_unique<btCompoundShape>(false)), empty_(std::make_unique<btEmptyShape>()) {
+RigidBody::RigidBody() : compound_(std::make_unique<btCompoundShape>(false)), empty_(std::make_unique<btEmptyShape>()) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0, nullptr, empty_.get());
     body_ = std::make_unique<btRigidBody>(info);
     body_->setUserPointer(this);
@@ -45,8 +44,7 @@ void RigidBody::OnDisable() {
 }
 
 void RigidBody::OnValidate() {
-    if (!(mass > 0))
-        throw InvalidFieldError("RigidBody.mass", "mass must be positive, got " + std::to_string(mass));
+    if (!(mass > 0)) throw InvalidFieldError("RigidBody.mass", "mass must be positive, got " + std::to_string(mass));
     if (drag < 0) throw InvalidFieldError("RigidBody.drag", "drag must not be negative");
     if (angularDrag < 0) throw InvalidFieldError("RigidBody.angularDrag", "drag must not be negative");
     // Room for every collider below, made when the body is loaded, so a body or a collider first
@@ -69,8 +67,10 @@ void RigidBody::SetMass(float m) {
 void RigidBody::SetKinematic(bool kinematic) {
     if (kinematic == isKinematic) return;
     isKinematic = kinematic;
-    if (world_) world_->ChangeBodyKind(*this);
-    else ApplyMassProperties();
+    if (world_)
+        world_->ChangeBodyKind(*this);
+    else
+        ApplyMassProperties();
 }
 
 void RigidBody::SetUseGravity(bool gravity) {
@@ -102,7 +102,8 @@ void RigidBody::ApplyMassProperties() {
     }
     body_->setMassProps(dynamic ? mass : 0.0f, inertia);
     body_->updateInertiaTensor();
-    body_->setFlags(useGravity ? body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body_->setFlags(useGravity ? body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                               : body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const btVector3 worldGravity = world_ ? ToBt(world_->Gravity()) : btVector3(0, 0, 0);
     body_->setGravity(useGravity && dynamic ? worldGravity : btVector3(0, 0, 0));
     if (dynamic) {

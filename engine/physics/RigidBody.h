@@ -14,7 +14,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/ForceMode.h"
 
-
 namespace engine {
 
 class Collider;
@@ -73,8 +72,8 @@ private:
     void ApplyDamping();
     bool Dynamic() const { return !isKinematic; }
 
-    float mass = 1.0f;          // kilograms; positive
-    bool isKinematic = false;   // true: follows its transform, not the simulation
+    float mass = 1.0f;         // kilograms; positive
+    bool isKinematic = false;  // true: follows its transform, not the simulation
     bool useGravity = true;
     float drag = 0.0f;          // per second: speed falls as exp(-drag * t)
     float angularDrag = 0.05f;  // per second: spin falls as exp(-angularDrag * t)
@@ -87,7 +86,7 @@ private:
 
     // Bookkeeping of the world while the body is in it.
     PhysicsWorld* world_ = nullptr;
-    int depth_ = 0;            // hierarchy depth: parents write back before their children
+    int depth_ = 0;  // hierarchy depth: parents write back before their children
     uint32_t lastVersion_ = 0;
     int layer_ = 0;
 };

@@ -13,7 +13,7 @@ namespace engine {
 //   {"type": "TriggerEvent", "tag": "Player", "onEnter": [{"target": "boss", "method": "GameManager.BossFight"}]}
 class TriggerEvent : public Component {
 public:
-    std::string tag;               // only colliders whose object carries this tag; empty: any
+    std::string tag;                  // only colliders whose object carries this tag; empty: any
     std::vector<MethodCall> onEnter;  // called in list order
 
     ENGINE_FIELDS(TriggerEvent, tag, onEnter)

@@ -7,9 +7,11 @@ namespace engine {
 
 void PageVibration::Vibrate(HapticStrength strength) {
     const int milliseconds = strength == HapticStrength::Light ? 10 : strength == HapticStrength::Medium ? 20 : 40;
-    EM_ASM({
-        if (navigator.vibrate) navigator.vibrate($0);
-    }, milliseconds);
+    EM_ASM(
+        {
+            if (navigator.vibrate) navigator.vibrate($0);
+        },
+        milliseconds);
 }
 
 }  // namespace engine

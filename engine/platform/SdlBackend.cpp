@@ -44,7 +44,8 @@ KeyCode MapKey(SDL_Keycode key) {
         case SDLK_UP: return KeyCode::UpArrow;
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_DELETE: return KeyCode::Delete;
         case SDLK_TAB: return KeyCode::Tab;
@@ -86,7 +87,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError() + "; run with --headless to play without a window";
+        error = std::string("cannot open the display: ") + SDL_GetError() +
+                "; run with --headless to play without a window";
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
@@ -107,8 +109,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
     // context are made (most of that time is spent waiting for the display and the driver).
     Font::PreloadDefault();
 #endif
-    backend->window_ = SDL_CreateWindow("Element Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                        settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    backend->window_ =
+        SDL_CreateWindow("Element Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!backend->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -244,8 +247,10 @@ void SdlBackend::PumpEvents(Runtime& runtime) {
     }
     if (input.TextInputWanted() != textInputOn_) {
         textInputOn_ = input.TextInputWanted();
-        if (textInputOn_) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (textInputOn_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 }
 

@@ -20,16 +20,16 @@ struct EnumNames<CameraClear> {
 // world units in front of the camera.
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;      // vertical, degrees
-    bool orthographic = false;      // false: perspective
-    float orthographicSize = 5.0f;  // half the view height in world units
-    float nearClipPlane = 0.3f;     // world units in front of the camera
-    float farClipPlane = 1000.0f;   // world units in front of the camera
-    CameraClear clearFlags = CameraClear::Sky;  // Sky or SolidColor (backgroundColor)
+    float fieldOfView = 60.0f;                                 // vertical, degrees
+    bool orthographic = false;                                 // false: perspective
+    float orthographicSize = 5.0f;                             // half the view height in world units
+    float nearClipPlane = 0.3f;                                // world units in front of the camera
+    float farClipPlane = 1000.0f;                              // world units in front of the camera
+    CameraClear clearFlags = CameraClear::Sky;                 // Sky or SolidColor (backgroundColor)
     Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);  // the SolidColor clear
-    Color skyTopColor = Color(0.09f, 0.20f, 0.45f, 1.0f);     // straight up
+    Color skyTopColor = Color(0.09f, 0.20f, 0.45f, 1.0f);      // straight up
     Color skyHorizonColor = Color(0.98f, 0.80f, 0.62f, 1.0f);  // at and below the horizon
-    int depth = 0;                  // cameras draw in increasing depth
+    int depth = 0;                                             // cameras draw in increasing depth
 
     ENGINE_FIELDS(Camera, fieldOfView, orthographic, orthographicSize, nearClipPlane, farClipPlane, clearFlags,
                   backgroundColor, skyTopColor, skyHorizonColor, depth)

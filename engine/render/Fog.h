@@ -10,8 +10,8 @@ namespace engine {
 class Fog : public Component {
 public:
     Color color = Color(0.98f, 0.80f, 0.62f, 1.0f);  // what far surfaces fade into
-    float startDistance = 30.0f;  // world units from the camera; no fog nearer
-    float endDistance = 150.0f;   // world units from the camera; all fog beyond
+    float startDistance = 30.0f;                     // world units from the camera; no fog nearer
+    float endDistance = 150.0f;                      // world units from the camera; all fog beyond
 
     ENGINE_FIELDS(Fog, color, startDistance, endDistance)
 

@@ -300,7 +300,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     const unsigned arrays[] = {emptyVao_, particleVao_, overlayVao_, worldOverlayVao_};
     glDeleteVertexArrays(4, arrays);
-    for (unsigned p : {meshProgram_, skyProgram_, particleProgram_, overlayProgram_, worldOverlayProgram_}) glDeleteProgram(p);
+    for (unsigned p : {meshProgram_, skyProgram_, particleProgram_, overlayProgram_, worldOverlayProgram_})
+        glDeleteProgram(p);
     if (sceneFramebuffer_) {
         glDeleteFramebuffers(1, &sceneFramebuffer_);
         const unsigned renderbuffers[] = {sceneColor_, sceneDepth_};
@@ -420,8 +421,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
     FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
     FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     glGenBuffers(1, &g.indexBuffer);
@@ -492,9 +493,11 @@ unsigned GlRenderer::TextureFor(const OverlayTexture& texture) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (texture.channels == 1)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE, texture.pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     texture.pixels);
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -37,8 +37,8 @@ public:
     float Scale() const;
 
     static constexpr double kSlowFrameSeconds = 1.0 / 50;  // frames longer than this on average run long
-    static constexpr int kScaleWindowFrames = 15;           // frames averaged before each decision
-    static constexpr float kScaleStep = 0.125f;             // scales chosen are whole steps
+    static constexpr int kScaleWindowFrames = 15;          // frames averaged before each decision
+    static constexpr float kScaleStep = 0.125f;            // scales chosen are whole steps
     static constexpr float kMinimumScale = 0.5f;
 
     // The frame drawn so far as RGBA rows, top row first (for screenshots).
@@ -72,8 +72,8 @@ private:
     unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     float renderScale_ = 1.0f;  // set; 0: automatic
     float autoScale_ = 1.0f;
-    int windowFrames_ = 0;        // frames measured in the current window
-    double windowSeconds_ = 0;    // their total duration
+    int windowFrames_ = 0;      // frames measured in the current window
+    double windowSeconds_ = 0;  // their total duration
     std::chrono::steady_clock::time_point lastFrameEnd_{};
     unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0, worldOverlayProgram_ = 0;
     unsigned instanceBuffer_ = 0;

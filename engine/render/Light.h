@@ -10,11 +10,11 @@ namespace engine {
 // first enabled light is the one used.
 class Light : public Component {
 public:
-    Color color = Color(1.0f, 0.96f, 0.88f, 1.0f);  // of the sunlight
-    float intensity = 1.0f;                          // multiplies color; 0 switches the sun off
+    Color color = Color(1.0f, 0.96f, 0.88f, 1.0f);         // of the sunlight
+    float intensity = 1.0f;                                // multiplies color; 0 switches the sun off
     Color skyColor = Color(0.55f, 0.62f, 0.78f, 1.0f);     // ambient on surfaces facing up
     Color groundColor = Color(0.36f, 0.30f, 0.27f, 1.0f);  // ambient on surfaces facing down
-    float ambientIntensity = 1.0f;                          // multiplies the ambient colours
+    float ambientIntensity = 1.0f;                         // multiplies the ambient colours
 
     ENGINE_FIELDS(Light, color, intensity, skyColor, groundColor, ambientIntensity)
 

@@ -45,7 +45,8 @@ void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
         const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
         const float cx = std::cos(a), sz = std::sin(a);
         for (const ProfilePoint& p : profile)
-            m.vertices.push_back({{p.radius * cx, p.y, p.radius * sz}, Vector3(p.nr * cx, p.ny, p.nr * sz).Normalized()});
+            m.vertices.push_back(
+                {{p.radius * cx, p.y, p.radius * sz}, Vector3(p.nr * cx, p.ny, p.nr * sz).Normalized()});
     }
     for (int s = 0; s < segments; ++s) {
         for (uint32_t r = 0; r + 1 < rows; ++r) {
@@ -157,15 +158,24 @@ bool Mesh::IsPrimitiveName(std::string_view name) {
 
 std::optional<Mesh> Mesh::Primitive(std::string_view name) {
     Mesh m;
-    if (name == "cube") m = Cube();
-    else if (name == "sphere") m = Sphere(2);
-    else if (name == "capsule") m = Capsule(2);
-    else if (name == "cylinder") m = Cylinder(2);
-    else if (name == "cone") m = Cone(2);
-    else if (name == "plane") m = Plane();
-    else if (name == "quad") m = Quad();
-    else if (name == "torus") m = Torus(2);
-    else return std::nullopt;
+    if (name == "cube")
+        m = Cube();
+    else if (name == "sphere")
+        m = Sphere(2);
+    else if (name == "capsule")
+        m = Capsule(2);
+    else if (name == "cylinder")
+        m = Cylinder(2);
+    else if (name == "cone")
+        m = Cone(2);
+    else if (name == "plane")
+        m = Plane();
+    else if (name == "quad")
+        m = Quad();
+    else if (name == "torus")
+        m = Torus(2);
+    else
+        return std::nullopt;
     return Finished(std::move(m), name);
 }
 
@@ -215,7 +225,8 @@ Mesh Mesh::LoadObj(const std::filesystem::path& file, const std::string& label) 
                     Fail(label, lineNumber, "cannot read face corner '" + corner + "'");
                 }
                 if (vi < 0) vi += static_cast<int>(positions.size()) + 1;
-                if (vi < 1 || vi > static_cast<int>(positions.size())) Fail(label, lineNumber, "vertex index out of range");
+                if (vi < 1 || vi > static_cast<int>(positions.size()))
+                    Fail(label, lineNumber, "vertex index out of range");
                 if (slash == last || ni == 0) hasNormals = false;
                 if (ni < 0) ni += static_cast<int>(normals.size()) + 1;
                 if (slash != last && ni != 0 && (ni < 1 || ni > static_cast<int>(normals.size())))
@@ -225,7 +236,8 @@ Mesh Mesh::LoadObj(const std::filesystem::path& file, const std::string& label) 
             if (face.size() < 3) Fail(label, lineNumber, "a face needs at least three corners");
             if (!hasNormals) {
                 // Counter-clockwise as seen from outside: the outward normal is -(b-a)x(c-a).
-                const Vector3 n = -Vector3::Cross(face[1].position - face[0].position, face[2].position - face[0].position);
+                const Vector3 n =
+                    -Vector3::Cross(face[1].position - face[0].position, face[2].position - face[0].position);
                 for (MeshVertex& v : face) v.normal = n.Normalized();
             }
             const auto base = static_cast<uint32_t>(m.vertices.size());

@@ -33,8 +33,10 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(const std::string& name) {
         if (std::filesystem::path(file).extension() != ".obj") file += ".obj";
         const std::filesystem::path path = contentRoot_ / "meshes" / file;
         if (!std::filesystem::exists(path))
-            throw ContentError("mesh '" + name + "' is not a primitive (cube, sphere, capsule, cylinder, cone, plane, quad, "
-                               "torus) and meshes/" + file + " does not exist");
+            throw ContentError("mesh '" + name +
+                               "' is not a primitive (cube, sphere, capsule, cylinder, cone, plane, quad, "
+                               "torus) and meshes/" +
+                               file + " does not exist");
         mesh = Mesh::LoadObj(path, "meshes/" + file);
     }
     mesh.batchSlot = NextBatchSlot();

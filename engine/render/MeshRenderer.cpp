@@ -29,12 +29,14 @@ void MeshRenderer::SetMesh(const std::string& name) {
 
 Material& MeshRenderer::GetMaterial(size_t index) {
     if (index >= materials.size())
-        throw std::out_of_range("material " + std::to_string(index) + " of " + Owner().Name() + "'s renderer, which has " +
-                                std::to_string(materials.size()));
+        throw std::out_of_range("material " + std::to_string(index) + " of " + Owner().Name() +
+                                "'s renderer, which has " + std::to_string(materials.size()));
     return materials[index];
 }
 
-const Material& MeshRenderer::GetMaterial(size_t index) const { return const_cast<MeshRenderer*>(this)->GetMaterial(index); }
+const Material& MeshRenderer::GetMaterial(size_t index) const {
+    return const_cast<MeshRenderer*>(this)->GetMaterial(index);
+}
 
 void MeshRenderer::OnEnable() {
     if (Runtime* runtime = Runtime::Current()) runtime->GetSystem<RenderSystem>().Add(*this);

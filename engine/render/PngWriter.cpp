@@ -10,7 +10,8 @@
 namespace engine {
 
 bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
     return stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 

@@ -38,10 +38,10 @@ struct Frustum {
 // jumps (a restart, a cut).
 class RenderGrid {
 public:
-    static constexpr float kCellSize = 16.0f;      // world units
-    static constexpr float kSlack = 4.0f;          // world units a member may stray from its column
-    static constexpr int kRefreshPerFrame = 128;   // members retested a frame in turn
-    static constexpr int kMaxCells = 1 << 16;      // renderers beyond a grid this large stay loose
+    static constexpr float kCellSize = 16.0f;     // world units
+    static constexpr float kSlack = 4.0f;         // world units a member may stray from its column
+    static constexpr int kRefreshPerFrame = 128;  // members retested a frame in turn
+    static constexpr int kMaxCells = 1 << 16;     // renderers beyond a grid this large stay loose
 
     // A renderer in a view, with the world matrix it was tested with.
     struct Visible {
@@ -76,7 +76,7 @@ private:
     static bool Measure(const MeshRenderer& r, const Matrix4x4*& model, Vector3& center, float& radius);
 
     bool Inside(int index, Vector3 center) const;  // within kSlack of column `index`
-    int CellIndexAt(Vector3 center);  // grows the grid to hold it; -1 when it cannot
+    int CellIndexAt(Vector3 center);               // grows the grid to hold it; -1 when it cannot
     void Bin(MeshRenderer& r, Vector3 center, float radius);
     void Loosen(MeshRenderer& r, bool strayed);
     void Unlink(MeshRenderer& r);

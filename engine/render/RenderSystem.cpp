@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -10,7 +11,6 @@
 #include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/services/LogWindow.h"
 #include "engine/ui/EventSystem.h"
@@ -34,7 +34,8 @@ OverlayTexture TextureOf(const Sprite* sprite) {
 // Calls draw(vertex) for the vertices of one batch's triangles in order.
 template <class Fn>
 void ForBatchVertices(const UiDrawList& list, const UiBatch& batch, Fn draw) {
-    const uint32_t end = std::min<uint32_t>(batch.firstIndex + batch.indexCount, static_cast<uint32_t>(list.indices.size()));
+    const uint32_t end =
+        std::min<uint32_t>(batch.firstIndex + batch.indexCount, static_cast<uint32_t>(list.indices.size()));
     for (uint32_t i = batch.firstIndex; i < end; ++i) {
         const uint32_t v = list.indices[i];
         if (v < list.vertices.size()) draw(list.vertices[v]);
@@ -127,7 +128,8 @@ void RenderSystem::DrawFrame() {
     for (size_t i = 0; i < Camera::EnabledCount(); ++i) cameras_.push_back(&Camera::Enabled(i));
     // Insertion sort: stable by depth, and allocation-free.
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j) std::swap(cameras_[j - 1], cameras_[j]);
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
     if (!cameras_.empty()) grid_.BeginFrame(cameras_.front()->GetTransform().Position());
     for (Camera* camera : cameras_) DrawCamera(*camera);
     grid_.EndFrame();
@@ -177,8 +179,8 @@ void RenderSystem::DrawCamera(const Camera& camera) {
             if (m.IsTransparent()) {
                 if (m.Alpha() <= 0.0f) continue;
                 const Mesh* drawn = mesh->coarse && pixels < kCoarseBelowPixels ? mesh->coarse.get() : mesh;
-                transparent_.push_back({Vector3::Dot(v.center - eye, forward), static_cast<uint32_t>(transparent_.size()),
-                                        drawn, s, instance});
+                transparent_.push_back({Vector3::Dot(v.center - eye, forward),
+                                        static_cast<uint32_t>(transparent_.size()), drawn, s, instance});
             } else {
                 Bucket& bucket = buckets_[static_cast<size_t>(first) + s];
                 bucket.instances.push_back(instance);
@@ -202,7 +204,9 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     for (size_t i = 0; i < transparent_.size();) {
         const TransparentItem& first = transparent_[i];
         transparentRun_.clear();
-        for (; i < transparent_.size() && transparent_[i].mesh == first.mesh && transparent_[i].subMesh == first.subMesh; ++i)
+        for (;
+             i < transparent_.size() && transparent_[i].mesh == first.mesh && transparent_[i].subMesh == first.subMesh;
+             ++i)
             transparentRun_.push_back(transparent_[i].instance);
         renderer_->DrawMesh(*first.mesh, first.mesh->subMeshes[first.subMesh], transparentRun_.data(),
                             transparentRun_.size(), true);
@@ -267,8 +271,8 @@ void RenderSystem::DrawLogWindow() {
     const float panelBottom = h * 0.55f;
     overlay_.clear();
     const Color shade(0.02f, 0.03f, 0.06f, 0.78f);
-    for (auto [x, y] : {std::pair{0.0f, panelBottom}, std::pair{w, panelBottom}, std::pair{w, h}, std::pair{0.0f, panelBottom},
-                        std::pair{w, h}, std::pair{0.0f, h}})
+    for (auto [x, y] : {std::pair{0.0f, panelBottom}, std::pair{w, panelBottom}, std::pair{w, h},
+                        std::pair{0.0f, panelBottom}, std::pair{w, h}, std::pair{0.0f, h}})
         overlay_.push_back({x, y, 0, 0, shade});
     renderer_->DrawOverlay(overlay_.data(), overlay_.size(), OverlayTexture{});
 

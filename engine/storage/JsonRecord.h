@@ -42,13 +42,12 @@ std::optional<T> ReadRecord(std::string_view text, std::string* error = nullptr)
 // Declares how a record type is written to and read from OrderedJson, with its members in the
 // order given here. Use at namespace scope, in the record's namespace. Reading requires an
 // object; members that are absent keep their current values.
-#define ENGINE_JSON_RECORD(Type, ...)                                                          \
-    inline void to_json(::engine::OrderedJson& j, const Type& record) {                        \
-        j = ::engine::OrderedJson::object();                                                   \
-        ENGINE_FOR_EACH(ENGINE_JSON_RECORD_TO, Type, __VA_ARGS__)                              \
-    }                                                                                          \
-    inline void from_json(const ::engine::OrderedJson& j, Type& record) {                      \
-        if (!j.is_object())                                                                    \
-            throw ::nlohmann::json::type_error::create(302, #Type " must be a JSON object", &j); \
-        ENGINE_FOR_EACH(ENGINE_JSON_RECORD_FROM, Type, __VA_ARGS__)                            \
+#define ENGINE_JSON_RECORD(Type, ...) \
+    inline void to_json(::engine::OrderedJson& j, const Type& record) { \
+        j = ::engine::OrderedJson::object(); \
+        ENGINE_FOR_EACH(ENGINE_JSON_RECORD_TO, Type, __VA_ARGS__) \
+    } \
+    inline void from_json(const ::engine::OrderedJson& j, Type& record) { \
+        if (!j.is_object()) throw ::nlohmann::json::type_error::create(302, #Type " must be a JSON object", &j); \
+        ENGINE_FOR_EACH(ENGINE_JSON_RECORD_FROM, Type, __VA_ARGS__) \
     }

@@ -11,8 +11,8 @@ namespace engine {
 // `localTarget` (in its parent's space). Deactivating the object stops the move.
 class MoveOnEnable : public Component {
 public:
-    Vector3 localTarget;     // local position at the end of the move
-    float duration = 1.0f;   // seconds of scaled time
+    Vector3 localTarget;        // local position at the end of the move
+    float duration = 1.0f;      // seconds of scaled time
     Ease ease = Ease::OutQuad;  // the curve of the move
 
     ENGINE_FIELDS(MoveOnEnable, localTarget, duration, ease)

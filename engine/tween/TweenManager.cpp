@@ -31,8 +31,10 @@ bool IsEuler(TweenManager::Property p) {
 
 float WrapChange(float degrees) {
     float c = std::fmod(degrees, 360.0f);
-    if (c > 180.0f) c -= 360.0f;
-    else if (c < -180.0f) c += 360.0f;
+    if (c > 180.0f)
+        c -= 360.0f;
+    else if (c < -180.0f)
+        c += 360.0f;
     return c;
 }
 
@@ -60,8 +62,8 @@ inline float EasedProgress(const auto& r, double elapsed) {
     const double duration = r.duration;
     const double inverse = r.inverseDuration;
     const int64_t loopIndex = LoopIndex(r, elapsed);
-    const float t = static_cast<float>(
-        std::clamp((elapsed - static_cast<double>(loopIndex) * duration) * inverse, 0.0, 1.0));
+    const float t =
+        static_cast<float>(std::clamp((elapsed - static_cast<double>(loopIndex) * duration) * inverse, 0.0, 1.0));
     const bool backwards = r.loopType == LoopType::Yoyo && (loopIndex & 1);
     return Easing::Evaluate(r.ease, backwards ? 1.0f - t : t);
 }
@@ -130,8 +132,10 @@ void TweenManager::Release(uint32_t index) {
             if (Find(child.index, child.id)) Release(child.index);
     // During the pass the record may still be running user code (its setter or callback), so
     // its functions are dropped only after the pass.
-    if (inPass_) pendingFree_.push_back(index);
-    else Recycle(index);
+    if (inPass_)
+        pendingFree_.push_back(index);
+    else
+        Recycle(index);
 }
 
 void TweenManager::Recycle(uint32_t index) {
@@ -220,8 +224,10 @@ void TweenManager::Advance(Record& r, uint32_t index, float deltaTime) {
     const uint32_t id = r.id;
     r.advanced = true;
     try {
-        if (r.property == Property::Timeline) AdvanceSequence(index, id, deltaTime);
-        else AdvanceTween(r, index, deltaTime);
+        if (r.property == Property::Timeline)
+            AdvanceSequence(index, id, deltaTime);
+        else
+            AdvanceTween(r, index, deltaTime);
     } catch (const std::exception& error) {
         Log::Error(std::string("A tween failed and was stopped: ") + error.what(), r.target.Get());
         if (Find(index, id)) Release(index);
@@ -266,8 +272,10 @@ void TweenManager::AdvanceSequence(uint32_t index, uint32_t id, float deltaTime)
     bool anyLive = false;
     for (const Child& child : s.children) {
         if (Record* c = Find(child.index, child.id)) {
-            if (c->target) anyLive = true;
-            else Release(child.index);
+            if (c->target)
+                anyLive = true;
+            else
+                Release(child.index);
         }
     }
     if (!anyLive) {
@@ -481,8 +489,10 @@ void TweenManager::AddToSequence(uint32_t sequenceIndex, uint32_t sequenceId, Tw
         Log::Warning("An endless tween plays once inside a sequence", t->target.Get());
         t->loops = 1;
     }
-    if (join) at = s->lastInsert;
-    else if (at < 0) at = static_cast<float>(TimelineSpan(*s));
+    if (join)
+        at = s->lastInsert;
+    else if (at < 0)
+        at = static_cast<float>(TimelineSpan(*s));
     s->lastInsert = at;
     s->children.push_back({tween.index_, tween.id_, at});
     t->sequence = sequenceId;

@@ -27,7 +27,15 @@ public:
     static constexpr int kFrameOrder = 1300;  // see EngineSystem
     // What a tween drives: a value through a getter and setter, or a transform property.
     enum class Property : uint8_t {
-        Value, Position, LocalPosition, LocalScale, Euler, LocalEuler, BlendEuler, BlendLocalEuler, Timeline
+        Value,
+        Position,
+        LocalPosition,
+        LocalScale,
+        Euler,
+        LocalEuler,
+        BlendEuler,
+        BlendLocalEuler,
+        Timeline
     };
 
     explicit TweenManager(Runtime& runtime);
@@ -65,19 +73,19 @@ private:
     // record is line-aligned), so walking the pool in order streams 128 bytes per tween; the
     // rest is read only on start, completion or by sequences.
     struct alignas(64) Record {
-        uint32_t id = 0;         // 0 while the slot is free
-        uint32_t sequence = 0;   // id of the owning sequence, 0 when standalone
-        double elapsed = 0;      // time since the start (after the delay)
+        uint32_t id = 0;        // 0 while the slot is free
+        uint32_t sequence = 0;  // id of the owning sequence, 0 when standalone
+        double elapsed = 0;     // time since the start (after the delay)
         double inverseDuration = 0;
         float duration = 0;
-        int loops = 1;           // < 0: endless
+        int loops = 1;  // < 0: endless
         Ease ease = Ease::OutQuad;
         LoopType loopType = LoopType::Restart;
         Property property = Property::Value;
         bool snapping = false;
         bool unscaled = false;
         bool started = false;
-        bool advanced = false;   // has taken part in a tween pass
+        bool advanced = false;  // has taken part in a tween pass
         bool relative = false;
         Ref<Object> target;
         std::function<void(const Vector4&)> setter;

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void RegisterTweenModule(ComponentRegistry& registry) {
-    registry.Register<MoveOnEnable>("MoveOnEnable");
-}
+void RegisterTweenModule(ComponentRegistry& registry) { registry.Register<MoveOnEnable>("MoveOnEnable"); }
 
 }  // namespace engine

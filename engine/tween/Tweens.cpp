@@ -47,8 +47,8 @@ Tween Scale(Transform& target, float uniformScale, float duration) {
     return StartTransform(Property::LocalScale, target, {uniformScale, uniformScale, uniformScale}, duration);
 }
 
-Tween ToValue(Object& target, std::function<Vector4()> getter, std::function<void(const Vector4&)> setter,
-              Vector4 goal, float duration) {
+Tween ToValue(Object& target, std::function<Vector4()> getter, std::function<void(const Vector4&)> setter, Vector4 goal,
+              float duration) {
     TweenManager* manager = TweenManager::Require();
     return manager ? manager->StartValue(target, std::move(getter), std::move(setter), goal, duration) : Tween{};
 }

@@ -50,8 +50,8 @@ Tween Scale(Transform& target, float uniformScale, float duration);
 // Any value of `target` through a getter (read when the tween starts) and a setter (called once
 // per frame while it runs). Getter and setter are called only while the target lives.
 // Captures of up to two pointers keep starting a tween free of heap allocation.
-Tween ToValue(Object& target, std::function<Vector4()> getter, std::function<void(const Vector4&)> setter,
-              Vector4 goal, float duration);
+Tween ToValue(Object& target, std::function<Vector4()> getter, std::function<void(const Vector4&)> setter, Vector4 goal,
+              float duration);
 
 template <class Get, class Set>
 Tween To(Object& target, Get getter, Set setter, float goal, float duration) {
@@ -63,7 +63,11 @@ Tween To(Object& target, Get getter, Set setter, float goal, float duration) {
 template <class Get, class Set>
 Tween To(Object& target, Get getter, Set setter, Vector2 goal, float duration) {
     return ToValue(
-        target, [getter = std::move(getter)]() { const Vector2 v = getter(); return Vector4(v.x, v.y, 0, 0); },
+        target,
+        [getter = std::move(getter)]() {
+            const Vector2 v = getter();
+            return Vector4(v.x, v.y, 0, 0);
+        },
         [setter = std::move(setter)](const Vector4& v) { setter(Vector2(v.x, v.y)); }, Vector4(goal.x, goal.y, 0, 0),
         duration);
 }
@@ -72,14 +76,17 @@ template <class Get, class Set>
 Tween To(Object& target, Get getter, Set setter, Vector3 goal, float duration) {
     return ToValue(
         target, [getter = std::move(getter)]() { return Vector4(getter(), 0); },
-        [setter = std::move(setter)](const Vector4& v) { setter(Vector3(v.x, v.y, v.z)); }, Vector4(goal, 0),
-        duration);
+        [setter = std::move(setter)](const Vector4& v) { setter(Vector3(v.x, v.y, v.z)); }, Vector4(goal, 0), duration);
 }
 
 template <class Get, class Set>
 Tween To(Object& target, Get getter, Set setter, Color goal, float duration) {
     return ToValue(
-        target, [getter = std::move(getter)]() { const Color c = getter(); return Vector4(c.r, c.g, c.b, c.a); },
+        target,
+        [getter = std::move(getter)]() {
+            const Color c = getter();
+            return Vector4(c.r, c.g, c.b, c.a);
+        },
         [setter = std::move(setter)](const Vector4& v) { setter(Color(v.x, v.y, v.z, v.w)); },
         Vector4(goal.r, goal.g, goal.b, goal.a), duration);
 }

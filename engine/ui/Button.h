@@ -21,7 +21,10 @@ namespace engine {
 // is tinted normalColor, pressedColor while held, or disabledColor when not interactable.
 // A click plays clickSound (a sound name, "" for none), makes the calls of onClick written in
 // content, then calls the listeners added by code.
-class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button final : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler {
 public:
     Event<>& OnClick() { return onClick_; }
     bool Interactable() const { return interactable; }
@@ -50,7 +53,7 @@ private:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<MethodCall> onClick;  // made in list order on every click
-    std::string clickSound;  // a sound name; "" for none
+    std::string clickSound;           // a sound name; "" for none
 
     Event<> onClick_;
     bool pressed_ = false;

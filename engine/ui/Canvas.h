@@ -56,9 +56,9 @@ public:
 
 private:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;  // over the screen, or placed in the scene
-    Vector2 referenceResolution{720.0f, 1280.0f};  // canvas units of the screen the layout is made for
-    float matchWidthOrHeight = 0.0f;  // 0..1: 0 follows the width, 1 the height
-    int sortingOrder = 0;             // higher draws on top
+    Vector2 referenceResolution{720.0f, 1280.0f};                 // canvas units of the screen the layout is made for
+    float matchWidthOrHeight = 0.0f;                              // 0..1: 0 follows the width, 1 the height
+    int sortingOrder = 0;                                         // higher draws on top
     RectTransform* rect_ = nullptr;
     float scaleFactor_ = 1.0f;
 };

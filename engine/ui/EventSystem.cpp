@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 constexpr size_t kReserve = 1024;
 constexpr size_t kWorldReserve = 256;
-}
+}  // namespace
 
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
     canvases_.reserve(16);
@@ -129,7 +129,8 @@ void EventSystem::Dispatch() {
     if (!pointerDown_) return;
     // The drag comes before the release of the same frame, so no movement is lost.
     if (Component* drag = dragging_.Get(); drag && drag->IsActiveAndEnabled()) {
-        if (!dragStarted_ && (position - pressPosition_).SqrMagnitude() >= dragThreshold * dragThreshold) dragStarted_ = true;
+        if (!dragStarted_ && (position - pressPosition_).SqrMagnitude() >= dragThreshold * dragThreshold)
+            dragStarted_ = true;
         if (dragStarted_ && position != lastDragPosition_) {
             PointerEventData event{position, position - lastDragPosition_, pressPosition_, true};
             lastDragPosition_ = position;

@@ -59,7 +59,8 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
     if (!in) throw ContentError(path.string() + ": missing font file");
     auto data = std::make_unique<Data>();
     data->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (data->file.empty() || !stbtt_InitFont(&data->info, data->file.data(), stbtt_GetFontOffsetForIndex(data->file.data(), 0)))
+    if (data->file.empty() ||
+        !stbtt_InitFont(&data->info, data->file.data(), stbtt_GetFontOffsetForIndex(data->file.data(), 0)))
         throw ContentError(path.string() + ": not a TrueType font");
 
     data->codePoints = BakedCodePoints();
@@ -87,7 +88,8 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
     std::vector<uint8_t> rgba(alpha.size() * 4, 255);
     for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
     std::unique_ptr<Font> font(new Font(std::move(data)));
-    font->atlas_ = std::make_shared<Sprite>(path.filename().string() + " atlas", kAtlasSize, kAtlasSize, std::move(rgba));
+    font->atlas_ =
+        std::make_shared<Sprite>(path.filename().string() + " atlas", kAtlasSize, kAtlasSize, std::move(rgba));
     return font;
 }
 
@@ -143,7 +145,8 @@ void Font::LayOut(std::string_view text, const Layout& layout, std::vector<Quad>
         float advance = g >= 0 ? d.glyphs[static_cast<size_t>(g)].xadvance * k : 0.0f;
         if (g >= 0 && !items.empty() && items.back().glyph >= 0)
             advance += static_cast<float>(stbtt_GetCodepointKernAdvance(&d.info, static_cast<int>(items.back().cp),
-                                                                          static_cast<int>(cp))) * d.scale * k;
+                                                                        static_cast<int>(cp))) *
+                       d.scale * k;
         items.push_back({g, cp, advance});
     }
 

@@ -21,9 +21,7 @@ struct Corner {
 
 // The rectangle `r` is drawn with uv (0, 1) at its lower-left and (1, 0) at its upper-right
 // (sprite rows run from the top).
-Vector2 UvAt(const Rect& r, Vector2 p) {
-    return {(p.x - r.x) / r.width, 1.0f - (p.y - r.y) / r.height};
-}
+Vector2 UvAt(const Rect& r, Vector2 p) { return {(p.x - r.x) / r.width, 1.0f - (p.y - r.y) / r.height}; }
 
 // Where a ray from `origin` (inside or on the edge of r) in direction `dir` leaves r.
 Vector2 ExitPoint(const Rect& r, Vector2 origin, Vector2 dir) {
@@ -122,8 +120,8 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
         const int origin = ((fillOrigin % 4) + 4) % 4;
         const float direction = fillClockwise ? -1.0f : 1.0f;
         Vector2 centre;
-        float start;   // the angle of the ray where filling starts
-        float range;   // the full sweep
+        float start;  // the angle of the ray where filling starts
+        float range;  // the full sweep
         if (fillMethod == FillMethod::Radial360) {
             centre = unit.Center();
             static constexpr float kStarts[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
@@ -155,7 +153,8 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
     uint32_t base = list.Begin(texture);
     const Matrix4x4& m = GetRectTransform().LocalToWorldMatrix();
     for (int i = 0; i < n; ++i) {
-        Vector3 w = m.MultiplyPoint3x4({poly[static_cast<size_t>(i)].position.x, poly[static_cast<size_t>(i)].position.y, 0});
+        Vector3 w =
+            m.MultiplyPoint3x4({poly[static_cast<size_t>(i)].position.x, poly[static_cast<size_t>(i)].position.y, 0});
         list.Vertex(w, poly[static_cast<size_t>(i)].uv, drawColor);
     }
     for (int i = 1; i + 1 < n; ++i) list.Triangle(base, 0, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
@@ -163,7 +162,8 @@ void Image::Draw(UiDrawList& list, Color drawColor) {
 
 void Image::DrawSliced(UiDrawList& list, Color drawColor, const Rect& r) {
     const float w = static_cast<float>(sprite->Width()), h = static_cast<float>(sprite->Height());
-    const Vector4 b{std::max(border.x, 0.0f), std::max(border.y, 0.0f), std::max(border.z, 0.0f), std::max(border.w, 0.0f)};
+    const Vector4 b{std::max(border.x, 0.0f), std::max(border.y, 0.0f), std::max(border.z, 0.0f),
+                    std::max(border.w, 0.0f)};
     const float k = BorderScale(r, b);
     const std::array<float, 4> xs = SliceLines(r.x, r.width, b.x, b.z, k);
     const std::array<float, 4> ys = SliceLines(r.y, r.height, b.y, b.w, k);

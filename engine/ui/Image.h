@@ -57,7 +57,8 @@ public:
     void Draw(UiDrawList& list, Color drawColor) override;
     void OnValidate() override;
 
-    ENGINE_FIELDS_EXTEND(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount, preserveAspect, border)
+    ENGINE_FIELDS_EXTEND(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount,
+                         preserveAspect, border)
 
 private:
     void DrawSliced(UiDrawList& list, Color drawColor, const Rect& rect);
@@ -65,9 +66,9 @@ private:
     SpritePtr sprite;  // a sprite name; none: a plain rectangle of the colour
     ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;  // used by Filled
-    int fillOrigin = 0;         // 0..3, per fill method (above)
-    bool fillClockwise = true;  // radial fills
-    float fillAmount = 1.0f;    // 0..1, the part drawn by Filled
+    int fillOrigin = 0;                              // 0..3, per fill method (above)
+    bool fillClockwise = true;                       // radial fills
+    float fillAmount = 1.0f;                         // 0..1, the part drawn by Filled
     bool preserveAspect = false;
     Vector4 border;  // sprite pixels: left, bottom, right, top; used by Sliced
 };

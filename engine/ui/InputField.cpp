@@ -58,7 +58,8 @@ void InputField::Insert(std::string_view typed) {
     std::string clean;
     utf8::AppendClean(clean, typed);
     if (characterLimit > 0) {
-        size_t room = static_cast<size_t>(characterLimit) - std::min(static_cast<size_t>(characterLimit), utf8::CountCodePoints(text));
+        size_t room = static_cast<size_t>(characterLimit) -
+                      std::min(static_cast<size_t>(characterLimit), utf8::CountCodePoints(text));
         size_t end = 0;
         for (size_t n = 0; n < room && end < clean.size(); ++n) utf8::Next(clean, end);
         clean.resize(end);

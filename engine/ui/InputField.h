@@ -42,9 +42,9 @@ private:
     void Insert(std::string_view typed);
     void ShowText();
 
-    std::string text;             // the starting text; default empty
-    int characterLimit = 0;       // characters; 0: no limit
-    Ref<Text> textComponent;      // none: the text is not shown
+    std::string text;         // the starting text; default empty
+    int characterLimit = 0;   // characters; 0: no limit
+    Ref<Text> textComponent;  // none: the text is not shown
 
     size_t caret_ = 0;  // byte offset, always at a character boundary
     bool caretShown_ = false;

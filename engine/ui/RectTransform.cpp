@@ -99,7 +99,8 @@ bool RectTransform::ContainsScreenPoint(Vector2 point) const {
 RectTransform& EnsureRectTransform(Component& component) {
     SceneObject& object = component.Owner();
     if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform())) return *rect;
-    return *static_cast<RectTransform*>(object.ReplaceTransform(std::make_unique<RectTransform>(), typeid(RectTransform)));
+    return *static_cast<RectTransform*>(
+        object.ReplaceTransform(std::make_unique<RectTransform>(), typeid(RectTransform)));
 }
 
 }  // namespace engine

@@ -48,24 +48,26 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, const st
 }
 
 std::shared_ptr<Sprite> Sprite::Square(int size) {
-    return std::make_shared<Sprite>("builtin/square", size, size,
-                                    std::vector<uint8_t>(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255));
+    return std::make_shared<Sprite>(
+        "builtin/square", size, size,
+        std::vector<uint8_t>(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255));
 }
 
 std::shared_ptr<Sprite> Sprite::Circle(int diameter) {
     float r = static_cast<float>(diameter) * 0.5f;
-    return std::make_shared<Sprite>("builtin/circle", diameter, diameter,
-                                    Shape(diameter, diameter, [r](float x, float y) { return std::hypot(x - r, y - r) - r; }));
+    return std::make_shared<Sprite>(
+        "builtin/circle", diameter, diameter,
+        Shape(diameter, diameter, [r](float x, float y) { return std::hypot(x - r, y - r) - r; }));
 }
 
 std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius) {
     float hw = static_cast<float>(width) * 0.5f, hh = static_cast<float>(height) * 0.5f;
     float rad = static_cast<float>(std::min({radius, width / 2, height / 2}));
     return std::make_shared<Sprite>("builtin/rounded", width, height, Shape(width, height, [=](float x, float y) {
-        float qx = std::abs(x - hw) - (hw - rad), qy = std::abs(y - hh) - (hh - rad);
-        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-        return outside + std::min(std::max(qx, qy), 0.0f) - rad;
-    }));
+                                        float qx = std::abs(x - hw) - (hw - rad), qy = std::abs(y - hh) - (hh - rad);
+                                        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+                                        return outside + std::min(std::max(qx, qy), 0.0f) - rad;
+                                    }));
 }
 
 const std::shared_ptr<const Sprite>& Sprite::White() {

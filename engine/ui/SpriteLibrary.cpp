@@ -20,7 +20,8 @@ SpritePtr SpriteLibrary::Get(const std::string& name) {
     else if (name == "builtin/rounded")
         sprite = Sprite::RoundedRect(128, 128, 32);
     else if (name.rfind("builtin/", 0) == 0)
-        throw ContentError(name + ": unknown built-in sprite (builtin/white, builtin/square, builtin/circle, builtin/rounded)");
+        throw ContentError(
+            name + ": unknown built-in sprite (builtin/white, builtin/square, builtin/circle, builtin/rounded)");
     else
         sprite = Sprite::Load(runtime_.ContentRoot() / name, name);
     sprites_.emplace(name, sprite);
@@ -32,7 +33,8 @@ void FieldTraits<SpritePtr>::Read(const Json& j, SpritePtr& v, LoadContext& ctx)
         v.reset();
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected a sprite name like \"sprites/bar.png\" or \"builtin/circle\", got " + JsonExcerpt(j));
+    if (!j.is_string())
+        ctx.Fail("expected a sprite name like \"sprites/bar.png\" or \"builtin/circle\", got " + JsonExcerpt(j));
     Runtime* runtime = Runtime::Current();
     if (!runtime) ctx.Fail("sprites need a running engine");
     try {

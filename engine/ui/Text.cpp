@@ -14,8 +14,9 @@ const std::vector<Font::Quad>& Text::Glyphs() {
     Font::Layout layout{static_cast<float>(fontSize), GetRectTransform().LocalRect(), alignment, wrap};
     const Rect& a = layout.box;
     const Rect& b = laidOut_.box;
-    bool same = layoutValid_ && laidOutText_ == text && layout.size == laidOut_.size && layout.anchor == laidOut_.anchor &&
-                layout.wrap == laidOut_.wrap && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    bool same = layoutValid_ && laidOutText_ == text && layout.size == laidOut_.size &&
+                layout.anchor == laidOut_.anchor && layout.wrap == laidOut_.wrap && a.x == b.x && a.y == b.y &&
+                a.width == b.width && a.height == b.height;
     if (!same) {
         Font::Default().LayOut(text, layout, glyphs_);
         laidOutText_ = text;

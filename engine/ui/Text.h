@@ -31,7 +31,7 @@ public:
     ENGINE_FIELDS_EXTEND(Text, Graphic, text, fontSize, alignment, wrap)
 
 private:
-    std::string text;  // UTF-8; default empty
+    std::string text;   // UTF-8; default empty
     int fontSize = 32;  // canvas units per line
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;

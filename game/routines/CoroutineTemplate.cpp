@@ -39,7 +39,8 @@ engine::Routine RepeatCounted(int repetitions, float interval, CoroutineTemplate
 }  // namespace
 
 std::shared_ptr<CoroutineItem> CoroutineTemplate::DoAfterNextFrameCoroutine(engine::Component* owner, Action action) {
-    return CoroutineItem::Create(owner, [action = std::move(action)] { return AfterNextFrame(action); }, true);
+    return CoroutineItem::Create(
+        owner, [action = std::move(action)] { return AfterNextFrame(action); }, true);
 }
 
 std::shared_ptr<CoroutineItem> CoroutineTemplate::RepeatCoroutine(engine::Component* owner, float interval,

@@ -29,11 +29,11 @@ public:
         Settings(bool invokeOnce, float delaySeconds, bool pingPongs, bool repeats, float intervalSeconds,
                  std::optional<engine::Curve> passCurve = std::nullopt);
 
-        bool invokeOnceBeforeDelay = false;  // deliver the start value once before the delay
-        float delay = 0.0f;                  // seconds before the first pass
-        bool pingPong = false;               // run back to the start after reaching the end
-        bool repeat = false;                 // start the next pass after the interval
-        float interval = 0.0f;               // seconds waited after each pass
+        bool invokeOnceBeforeDelay = false;                       // deliver the start value once before the delay
+        float delay = 0.0f;                                       // seconds before the first pass
+        bool pingPong = false;                                    // run back to the start after reaching the end
+        bool repeat = false;                                      // start the next pass after the interval
+        float interval = 0.0f;                                    // seconds waited after each pass
         engine::Curve curve = engine::Curve::Linear(0, 0, 1, 1);  // maps a pass's progress to the delivered value
     };
 

@@ -48,19 +48,23 @@ class AnimationEventTest : public testing_support::HeadlessFixture {
 protected:
     void SetUp() override {
         Journal().clear();
-        content.Write("animations/punch.json", R"({"defaultState": "Punch", "states": [{"name": "Punch", "clip": "animations/punch_clip.json"}]})");
-        content.Write("animations/loop.json", R"({"defaultState": "Loop", "states": [{"name": "Loop", "clip": "animations/loop_clip.json"}]})");
+        content.Write(
+            "animations/punch.json",
+            R"({"defaultState": "Punch", "states": [{"name": "Punch", "clip": "animations/punch_clip.json"}]})");
+        content.Write("animations/loop.json",
+                      R"({"defaultState": "Loop", "states": [{"name": "Loop", "clip": "animations/loop_clip.json"}]})");
         // Non-looping, 0.5 s: a swing at the start, a hit at 0.25 s and again at its very end.
         content.Write("animations/punch_clip.json", R"({"length": 0.5, "loop": false, "tracks": [],
             "events": [{"time": 0.5, "function": "Hit"}, {"time": 0, "function": "Swing"}, {"time": 0.25, "function": "Hit"}]})");
-        content.Write("animations/loop_clip.json", R"({"length": 1, "tracks": [], "events": [{"time": 0.5, "function": "Hit"}]})");
+        content.Write("animations/loop_clip.json",
+                      R"({"length": 1, "tracks": [], "events": [{"time": 0.5, "function": "Hit"}]})");
         SetContentRoot(content.Path());
     }
     // A scene of one object with an animator playing `controller` and an event receiver.
     static std::string SceneOf(const std::string& name, const std::string& controller, const std::string& extra = "") {
         return R"({"objects": [{"id": "o", "name": ")" + name + R"(", "components": [
-            {"type": "Animator", "controller": "animations/)" + controller + R"(.json"}, {"type": "EventReceiver"})" +
-               extra + "]}]}";
+            {"type": "Animator", "controller": "animations/)" +
+               controller + R"(.json"}, {"type": "EventReceiver"})" + extra + "]}]}";
     }
     void Spawn(const std::string& name, const std::string& controller, const std::string& extra = "") {
         Scenes().LoadSceneFromTextNow(SceneOf(name, controller, extra), "scenes/events.json");
@@ -98,10 +102,12 @@ TEST_F(AnimationEventTest, ALoopingClipFiresItsEventsOnEveryLoopEvenAcrossALongF
 }
 
 TEST_F(AnimationEventTest, AReceiverMayStopOrDestroyItsAnimatorAndOthersStillHearTheirEvents) {
-    content.Write("animations/stop.json", R"({"defaultState": "S", "states": [{"name": "S", "clip": "animations/stop_clip.json"}]})");
+    content.Write("animations/stop.json",
+                  R"({"defaultState": "S", "states": [{"name": "S", "clip": "animations/stop_clip.json"}]})");
     content.Write("animations/stop_clip.json", R"({"length": 1, "tracks": [],
         "events": [{"time": 0.05, "function": "StopAnimator"}, {"time": 0.05, "function": "Swing"}, {"time": 0.5, "function": "Swing"}]})");
-    content.Write("animations/vanish.json", R"({"defaultState": "V", "states": [{"name": "V", "clip": "animations/vanish_clip.json"}]})");
+    content.Write("animations/vanish.json",
+                  R"({"defaultState": "V", "states": [{"name": "V", "clip": "animations/vanish_clip.json"}]})");
     content.Write("animations/vanish_clip.json", R"({"length": 1, "tracks": [],
         "events": [{"time": 0.05, "function": "Vanish"}, {"time": 0.05, "function": "Swing"}]})");
     Spawn("Stopper", "stop");
@@ -122,8 +128,10 @@ TEST_F(AnimationEventTest, AReceiverMayStopOrDestroyItsAnimatorAndOthersStillHea
 }
 
 TEST_F(AnimationEventTest, AnEventNobodyReceivesIsAWarning) {
-    content.Write("animations/odd.json", R"({"defaultState": "O", "states": [{"name": "O", "clip": "animations/odd_clip.json"}]})");
-    content.Write("animations/odd_clip.json", R"({"length": 1, "tracks": [], "events": [{"time": 0.1, "function": "Dance"}]})");
+    content.Write("animations/odd.json",
+                  R"({"defaultState": "O", "states": [{"name": "O", "clip": "animations/odd_clip.json"}]})");
+    content.Write("animations/odd_clip.json",
+                  R"({"length": 1, "tracks": [], "events": [{"time": 0.1, "function": "Dance"}]})");
     Spawn("Hero", "odd");
     Step(3, 0.125f);
     EXPECT_TRUE(log.Contains("the clip event 'Dance' has no receiver on 'Hero'"));

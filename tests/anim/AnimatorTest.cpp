@@ -32,8 +32,10 @@ class AnimatorTest : public testing_support::HeadlessFixture {
 protected:
     void SetUp() override {
         content.Write("animations/hero.json", kController);
-        content.Write("animations/idle.json", R"({"tracks": [{"path": "Body", "position": [[0, 0, 0, 0]]}], "length": 1})");
-        content.Write("animations/run.json", R"({"tracks": [{"path": "Body", "position": [[0, 0, 1, 0], [1, 0, 2, 0]]}]})");
+        content.Write("animations/idle.json",
+                      R"({"tracks": [{"path": "Body", "position": [[0, 0, 0, 0]]}], "length": 1})");
+        content.Write("animations/run.json",
+                      R"({"tracks": [{"path": "Body", "position": [[0, 0, 1, 0], [1, 0, 2, 0]]}]})");
         content.Write("animations/attack.json",
                       R"({"loop": false, "tracks": [{"path": "Body", "position": [[0, 0, 5, 0], [0.5, 0, 5, 0]]}]})");
         content.Write("animations/float.json", R"({"tracks": [{"path": "Body", "position": [[0, 0, 9, 0], [1, 0, 9, 0]],
@@ -137,7 +139,8 @@ TEST_F(AnimatorTest, BadControllersAreContentErrorsNamingFileStateAndField) {
         {R"({"states": [{"name": "A"}], "defaultState": "C"})", "field 'defaultState': unknown state 'C'"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Run", "is": true}]}]})",
          "unknown parameter 'Run'"},
-        {R"({"states": [{"name": "A", "clip": "animations/broken.json"}]})", "animations/broken.json: track 0: field 'position'"},
+        {R"({"states": [{"name": "A", "clip": "animations/broken.json"}]})",
+         "animations/broken.json: track 0: field 'position'"},
         {R"({"states": [{"name": "A", "speeed": 2}]})", "field 'speeed'"},
     };
     content.Write("animations/broken.json", R"({"tracks": [{"path": "Body", "position": [[0, 1, 2]]}]})");
@@ -146,7 +149,9 @@ TEST_F(AnimatorTest, BadControllersAreContentErrorsNamingFileStateAndField) {
         SCOPED_TRACE(c.controller);
         std::string file = "animations/bad" + std::to_string(n++) + ".json";
         content.Write(file, c.controller);
-        std::string scene = R"({"objects": [{"id": "x", "name": "X", "components": [{"type": "Animator", "controller": ")" + file + R"("}]}]})";
+        std::string scene =
+            R"({"objects": [{"id": "x", "name": "X", "components": [{"type": "Animator", "controller": ")" + file +
+            R"("}]}]})";
         try {
             Scenes().LoadSceneFromTextNow(scene, "scenes/bad.json");
             ADD_FAILURE() << "loaded";

@@ -66,7 +66,7 @@ TEST_F(ParticleSystemTest, StopEmittingLetsLivingParticlesFinishAndStopAndClearR
     int living = child->ParticleCount();
     EXPECT_GT(living, 0);
     Step(6);
-    EXPECT_EQ(fx->ParticleCount(), 30);      // still alive, none new
+    EXPECT_EQ(fx->ParticleCount(), 30);  // still alive, none new
     EXPECT_EQ(child->ParticleCount(), living);
     EXPECT_TRUE(fx->IsAlive());
     StepSeconds(0.5f);
@@ -221,7 +221,8 @@ TEST_F(ParticleEmissionTest, AFixedSeedGivesTheseParticlesOnEveryBuild) {
         engine::Random::Global().SetSeed(2024);
         const std::string name = std::string("Fx ") + c.shape;
         LoadScene(R"({"objects": [{"id": "fx", "name": ")" + name + R"(", "components": [{"type": "ParticleSystem",
-            "playOnAwake": false, "rateOverTime": 0, "shape": ")" + c.shape + R"(", "radius": 0.5, "angle": 30,
+            "playOnAwake": false, "rateOverTime": 0, "shape": ")" +
+                  c.shape + R"(", "radius": 0.5, "angle": 30,
             "boxSize": [2, 4, 6], "startSpeed": [1, 3], "startLifetime": [0.5, 1.5], "startSize": [0.1, 0.3],
             "startColor": {"random": ["#FF0000", "#0000FF"]}, "startRotation": [0, 90]}]}]})");
         ParticleSystem* system = FindComponent<ParticleSystem>(name);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/ProgramRun.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -40,8 +40,9 @@ TEST_F(CommandLineTest, AContentErrorExitsWith3AndNamesFileObjectAndField) {
     content.Write("scenes/main.json", R"({"objects": [{"id": "hero", "components": [{"type": "NoSuchThing"}]}]})");
     RunResult r = RunGame(Common() + " --frames 1 --content " + content.Path().string());
     EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(r.output.find("scenes/main.json: object 'hero': field 'components[0]': unknown component type 'NoSuchThing'"),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find("scenes/main.json: object 'hero': field 'components[0]': unknown component type 'NoSuchThing'"),
+        std::string::npos)
         << r.output;
 }
 
@@ -109,7 +110,7 @@ TEST_F(CommandLineTest, LevelPlaysALevelFileBesideTheMainSceneAndLeavesTheSavedD
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Loaded scene -1 'scenes/draft.json'"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("scenes/level1.json"), std::string::npos) << "the build list's level stays out\n"
-                                                                        << r.output;
+                                                                      << r.output;
     EXPECT_NE(r.output.find("OnLevelLoaded"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "nothing written to the per-user data folder";
 }
@@ -119,8 +120,8 @@ TEST_F(CommandLineTest, LevelRefusesPathsThatAreNotSceneFilesInTheContentFolder)
     testing_support::TempDir outside;
     const auto secret = outside.Write("secret.json", R"({"objects": []})");
     std::filesystem::create_symlink(secret, content.Path() / "scenes" / "link.json");
-    const char* paths[] = {"../secret.json", "scenes/../../secret.json", "scenes/link.json",
-                           "scenes/missing.json", "scenes", "''"};
+    const char* paths[] = {
+        "../secret.json", "scenes/../../secret.json", "scenes/link.json", "scenes/missing.json", "scenes", "''"};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         RunResult r = RunGame("--headless --frames 1 --content " + content.Path().string() + " --level " + path);

@@ -38,7 +38,8 @@ std::vector<std::string> Cells(const std::string& row) {
     }
     const auto join = [&cells](size_t i, size_t count) {
         for (size_t k = 1; k < count; ++k) cells[i] += " " + cells[i + k];
-        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i + 1), cells.begin() + static_cast<std::ptrdiff_t>(i + count));
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                    cells.begin() + static_cast<std::ptrdiff_t>(i + count));
     };
     for (size_t i = 0; i < cells.size(); ++i) {
         if (cells[i] == "z" && i + 2 < cells.size()) join(i, 3);
@@ -73,10 +74,10 @@ TEST(DifficultyCurveTest, EveryColumnIsAlignedUnderItsHead) {
 // A level with pickups and a finish every seed reaches, then one walled across the whole track
 // halfway to its finish line: every seed dies there until it gives up.
 TEST(DifficultyCurveTest, ALevelNoSeedPassesIsCappedAndNamed) {
-    const std::string open = bot_testing::ScratchLevel({{"pickup_fire", 0, 15}, {"pickup_fire", 0, 25}, {"finish", 0, 60}}, 80);
-    const std::string walled =
-        bot_testing::ScratchLevel({{"pickup_fire", 0, 15}, {"block", -2.5f, 30}, {"block", 0, 30},
-                                   {"block", 2.5f, 30}, {"finish", 0, 60}}, 80);
+    const std::string open =
+        bot_testing::ScratchLevel({{"pickup_fire", 0, 15}, {"pickup_fire", 0, 25}, {"finish", 0, 60}}, 80);
+    const std::string walled = bot_testing::ScratchLevel(
+        {{"pickup_fire", 0, 15}, {"block", -2.5f, 30}, {"block", 0, 30}, {"block", 2.5f, 30}, {"finish", 0, 60}}, 80);
     const bot_testing::ScratchContent content({open, walled});
     const CurveRun run = RunCurve("--curve 2 --content " + content.Path().string());
     ASSERT_EQ(run.status, 0);

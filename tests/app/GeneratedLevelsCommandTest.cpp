@@ -48,7 +48,8 @@ TEST(GeneratedLevelsCommandTest, BadLevelNumbersAreRefused) {
         {"--headless --frames 1 --level generated:x7", "expected generated:N with N a level number from 1"},
         {"--headless --frames 1 --level generated:99999999999", "expected generated:N"},
         {"--generated 13-20", "--generated requires --check"},
-        {"--check --generated 20-13", R"(--generated: expected a range of level numbers A-B such as 13-200, got "20-13")"},
+        {"--check --generated 20-13",
+         R"(--generated: expected a range of level numbers A-B such as 13-200, got "20-13")"},
         {"--check --generated 0-5", "--generated: expected a range"},
         {"--bot good --levels 13-20", "--levels: a range A-B needs --curve"},
     };
@@ -65,8 +66,9 @@ TEST(GeneratedLevelsCommandTest, BadLevelNumbersAreRefused) {
 // same generated level.
 TEST(GeneratedLevelsCommandTest, ABotRunOnAGeneratedLevelReplaysToTheSameLines) {
     testing_support::TempDir data, files;
-    data.Write("prefs.json", R"({"Data": "{\"Game\":{\"Level\":{\"value\":20},\"Coins\":{\"value\":0}},)"
-                             R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
+    data.Write("prefs.json",
+               R"({"Data": "{\"Game\":{\"Level\":{\"value\":20},\"Coins\":{\"value\":0}},)"
+               R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
     const std::string file = (files.Path() / "run.rec").string();
     const RunResult played = RunGame("--headless --bot good --levels 1 --log-level warning --data-dir " +
                                      data.Path().string() + " --record " + file);
@@ -89,13 +91,17 @@ TEST(GeneratedLevelsCommandTest, ABotRunOnAGeneratedLevelReplaysToTheSameLines) 
 // The first generated levels follow the authored ones in a row for a careful player.
 TEST(GeneratedLevelsCommandTest, TheGoodBotWinsTheFirstGeneratedLevelsInARow) {
     testing_support::TempDir data;
-    data.Write("prefs.json", R"({"Data": "{\"Game\":{\"Level\":{\"value\":12},\"Coins\":{\"value\":0}},)"
-                             R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
-    const RunResult r = RunGame("--headless --bot good --levels 4 --log-level warning --data-dir " + data.Path().string());
+    data.Write("prefs.json",
+               R"({"Data": "{\"Game\":{\"Level\":{\"value\":12},\"Coins\":{\"value\":0}},)"
+               R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
+    const RunResult r =
+        RunGame("--headless --bot good --levels 4 --log-level warning --data-dir " + data.Path().string());
     ASSERT_EQ(r.status, 0) << r.output;
     const std::vector<std::string> lines = LevelLines(r.output);
     ASSERT_EQ(lines.size(), 4u) << r.output;
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(lines[static_cast<size_t>(i)].starts_with("level " + std::to_string(12 + i) + " won")) << lines[static_cast<size_t>(i)];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(lines[static_cast<size_t>(i)].starts_with("level " + std::to_string(12 + i) + " won"))
+            << lines[static_cast<size_t>(i)];
 }
 
 }  // namespace

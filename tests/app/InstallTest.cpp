@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/ProgramRun.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 

@@ -63,8 +63,8 @@ constexpr const char* kVibration = "397,232";
 class BackgroundGame {
 public:
     explicit BackgroundGame(const std::string& arguments, const std::filesystem::path& output) {
-        const std::string command = std::string("exec ") + ELEMENT_RUN_BINARY + " " + arguments + " >" +
-                                    output.string() + " 2>&1";
+        const std::string command =
+            std::string("exec ") + ELEMENT_RUN_BINARY + " " + arguments + " >" + output.string() + " 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
         if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
     }
@@ -113,11 +113,11 @@ TEST(SaveAtEndTest, AToggleMadeJustBeforeTheLastFrameIsSaved) {
         // The sound toggle is written at once and starts the cool-down; the vibration toggle, a
         // tenth of a second later, waits for it; the run ends half a second after that.
         const std::string mode = window ? "--screenshot " + (data.Path() / "last.png").string() : "--headless";
-        RunResult r = RunGame(mode + " --log-level warning --data-dir " + data.Path().string() +
-                              " --frames 240 --tap-at 120@" + kGear + " --tap-at 200@" + kSound + " --tap-at 206@" +
-                              kVibration,
-                              // The system's sound and GL libraries keep memory to the end.
-                              window ? "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1" : "");
+        RunResult r =
+            RunGame(mode + " --log-level warning --data-dir " + data.Path().string() + " --frames 240 --tap-at 120@" +
+                        kGear + " --tap-at 200@" + kSound + " --tap-at 206@" + kVibration,
+                    // The system's sound and GL libraries keep memory to the end.
+                    window ? "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1" : "");
         ASSERT_EQ(r.status, 0) << r.output;
         const nlohmann::json record = StoredRecord(data.Path());
         EXPECT_FALSE(Setting(record, "SoundEnabled")) << record;
@@ -145,14 +145,15 @@ TEST(SaveAtEndTest, SigtermAndCtrlCEndTheRunInOrderAndSaveTheWaitingChange) {
                 const nlohmann::json record = StoredRecord(data.Path());
                 return record.is_object() && !Setting(record, "SoundEnabled");
             })) << ReadFile(data.Path() / "output.txt");
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // past the vibration toggle's frame
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));          // past the vibration toggle's frame
             conclusive = Setting(StoredRecord(data.Path()), "VibrationEnabled");  // still waiting
             game.Signal(signal);
             EXPECT_EQ(game.Wait(), 0) << ReadFile(data.Path() / "output.txt");
             if (!conclusive) continue;
             EXPECT_FALSE(Setting(StoredRecord(data.Path()), "VibrationEnabled")) << StoredRecord(data.Path());
             EXPECT_TRUE(Contains(ReadFile(data.Path() / "output.txt"), "Unloaded scene 0 'scenes/main.json'"))
-                << "the program shut down in order\n" << ReadFile(data.Path() / "output.txt");
+                << "the program shut down in order\n"
+                << ReadFile(data.Path() / "output.txt");
         }
         EXPECT_TRUE(conclusive) << "the cool-down always ended before the signal came";
     }
@@ -174,8 +175,8 @@ TEST(WinKeptTest, ClosingTheGameOnTheWinScreenStartsTheNextLevelAndTheReportAgre
     ASSERT_NE(end, std::string::npos);
     const long frames = std::stol(recording.substr(end + 5));
 
-    RunResult win = RunGame("--headless --bot good --data-dir " + data.Path().string() + " --frames " +
-                            std::to_string(frames - 1));
+    RunResult win =
+        RunGame("--headless --bot good --data-dir " + data.Path().string() + " --frames " + std::to_string(frames - 1));
     ASSERT_EQ(win.status, 0) << win.output;
     ASSERT_TRUE(Contains(win.output, "GameC.OnLevelEnd(true)")) << win.output;
     ASSERT_FALSE(Contains(win.output, "GameC.OnLevelStartLoading(2)")) << "closed on the win screen\n" << win.output;
@@ -212,7 +213,7 @@ TEST(RecordTargetTest, TheDataFolderFilesAndTheContentAreRefusedBeforeAnythingIs
     const std::string targets[] = {
         d + "/prefs.json",
         d + "/analytics.jsonl",
-        d + "/prefs.lock",                                   // not there yet: the game makes it
+        d + "/prefs.lock",                                    // not there yet: the game makes it
         (elsewhere.Path() / "link" / "prefs.json").string(),  // through a link
         d + "/../" + data.Path().filename().string() + "/prefs.json",
         std::string(ELEMENT_RUN_CONTENT_DIR) + "/scenes/level1.json",
@@ -293,8 +294,8 @@ TEST(BoundedInputTest, FilesBeyondTheirLimitAreRefusedAndCannotOpenSaysWhy) {
 
     RunResult missing = RunGame("--replay " + (files.Path() / "missing.rec").string());
     EXPECT_EQ(missing.status, 2) << missing.output;
-    EXPECT_TRUE(Contains(missing.output, "cannot open " + (files.Path() / "missing.rec").string() +
-                                             ": No such file or directory"))
+    EXPECT_TRUE(Contains(missing.output,
+                         "cannot open " + (files.Path() / "missing.rec").string() + ": No such file or directory"))
         << missing.output;
 }
 
@@ -307,10 +308,8 @@ TEST(AnalyticsCounterTest, ACounterBeyondIntRangeLosesOnlyItsKeyAndOneBelowOneNa
         bool dropped;
     };
     const Case cases[] = {
-        {"4294967297", "StartLevel: Level_1", true},
-        {"-99999999999", "StartLevel: Level_1", true},
-        {"-5", "StartLevel: Level_1", false},
-        {"0", "StartLevel: Level_1", false},
+        {"4294967297", "StartLevel: Level_1", true}, {"-99999999999", "StartLevel: Level_1", true},
+        {"-5", "StartLevel: Level_1", false},        {"0", "StartLevel: Level_1", false},
         {"7", "StartLevel: Level_7", false},
     };
     for (const Case& c : cases) {
@@ -339,9 +338,8 @@ TEST(AnalyticsCounterTest, ACounterBeyondIntRangeLosesOnlyItsKeyAndOneBelowOneNa
 TEST(MinorInputTest, ReportNamesAreEscapedWindowSizesStayInRangeAndAReplaySceneNameHasNoNul) {
     TempDir data, files;
     // A level name that would clear the screen and forge a row of its own.
-    data.Write("analytics.jsonl",
-               R"({"status":"start","levels":["Game","Level_1\u001b[2J\nLevel_9     99"]})"
-               "\n");
+    data.Write("analytics.jsonl", R"({"status":"start","levels":["Game","Level_1\u001b[2J\nLevel_9     99"]})"
+                                  "\n");
     RunResult report = RunGame("--report --data-dir " + data.Path().string());
     EXPECT_EQ(report.status, 0) << report.output;
     EXPECT_TRUE(Contains(report.output, R"(Level_1\x1b[2J\nLevel_9     99)")) << report.output;

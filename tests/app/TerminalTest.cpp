@@ -18,7 +18,8 @@ using testing_support::HasDisplay;
 bool FromASoundLibrary(const std::string& line) {
     for (const char* level : {"[info] ", "[warning] ", "[error] "})
         if (line.rfind(level, 0) == 0) return false;
-    for (const char* mark : {"ALSA", "alsa", "pulse", "Pulse", "jack", "Jack", "JACK", "sndio", "pipewire", "pw.", "OSS"})
+    for (const char* mark :
+         {"ALSA", "alsa", "pulse", "Pulse", "jack", "Jack", "JACK", "sndio", "pipewire", "pw.", "OSS"})
         if (line.find(mark) != std::string::npos) return true;
     return false;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ProgramRun.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST(ContentCheckTest, TheShippedContentIsClean) {
 TEST(ContentCheckTest, EveryErrorOfEveryFileIsListedWithItsFileObjectAndField) {
     testing_support::TempDir content;
     content.Write("build.json", R"({"scenes": ["scenes/main.json", "scenes/level1.json"]})");
-    content.Write("scenes/main.json", R"({"objects": [{"id": "game", "name": "GameC", "components": [{"type": "GameC"}]}]})");
+    content.Write("scenes/main.json",
+                  R"({"objects": [{"id": "game", "name": "GameC", "components": [{"type": "GameC"}]}]})");
     // Two problems in one object, one in another: all three are named, and the file goes on.
     content.Write("scenes/level1.json", R"({"objects": [
         {"id": "ground", "components": [{"type": "BoxCollider", "size": [8, 1, 10]}]},
@@ -178,8 +179,9 @@ protected:
 
 TEST_F(ReplayCommandTest, ARecordedRunReplaysInFullFromItsSavedRecordAndLeavesTheSavedDataAlone) {
     // A player who has reached level 3.
-    data.Write("prefs.json", R"({"Data": "{\"Game\":{\"Level\":{\"value\":3},\"Coins\":{\"value\":7}},)"
-                             R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
+    data.Write("prefs.json",
+               R"({"Data": "{\"Game\":{\"Level\":{\"value\":3},\"Coins\":{\"value\":7}},)"
+               R"(\"Settings\":{\"SoundEnabled\":{\"value\":true},\"VibrationEnabled\":{\"value\":true}}}"})");
     const std::string file = (files.Path() / "run.rec").string();
     Record(file);
     const std::string before = ReadFile(data.Path() / "prefs.json");

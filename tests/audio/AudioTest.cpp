@@ -28,9 +28,10 @@ std::string Wav(int channels, int rate, const std::vector<int16_t>& samples) {
         return s;
     };
     uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::string out = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(static_cast<uint32_t>(channels), 2) +
-                      le(static_cast<uint32_t>(rate), 4) + le(static_cast<uint32_t>(rate * channels * 2), 4) +
-                      le(static_cast<uint32_t>(channels * 2), 2) + le(16, 2) + "data" + le(dataBytes, 4);
+    std::string out = "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) +
+                      le(static_cast<uint32_t>(channels), 2) + le(static_cast<uint32_t>(rate), 4) +
+                      le(static_cast<uint32_t>(rate * channels * 2), 4) + le(static_cast<uint32_t>(channels * 2), 2) +
+                      le(16, 2) + "data" + le(dataBytes, 4);
     for (int16_t s : samples) out += le(static_cast<uint16_t>(s), 2);
     return out;
 }
@@ -88,14 +89,21 @@ TEST(SynthEffectTest, RendersTheRequestedLengthWithinItsVolumeAndLayersTones) {
     EXPECT_NEAR(clip.samples.back(), 0.0f, 1e-3f);  // fades out: no click at the end
 
     // Layers sound together: the sum of the tones alone, the later one from its delay.
-    const auto tone = [](const char* j) { return engine::SynthEffect::Parse(nlohmann::json::parse(j), "test").Render(); };
-    const SoundClip low = tone(R"({"wave": "sine", "from": 110, "to": 55, "seconds": 0.2, "decay": 0.05, "sustain": 0.5})");
+    const auto tone = [](const char* j) {
+        return engine::SynthEffect::Parse(nlohmann::json::parse(j), "test").Render();
+    };
+    const SoundClip low =
+        tone(R"({"wave": "sine", "from": 110, "to": 55, "seconds": 0.2, "decay": 0.05, "sustain": 0.5})");
     const SoundClip high = tone(R"({"wave": "noise", "seconds": 0.1, "lowpass": [4000, 300], "release": 0.02})");
-    const SoundClip both = tone(R"({"layers": [{"wave": "sine", "from": 110, "to": 55, "seconds": 0.2, "decay": 0.05, "sustain": 0.5},
+    const SoundClip both =
+        tone(R"({"layers": [{"wave": "sine", "from": 110, "to": 55, "seconds": 0.2, "decay": 0.05, "sustain": 0.5},
                                                {"wave": "noise", "seconds": 0.1, "lowpass": [4000, 300], "release": 0.02, "delay": 0.05}]})");
     ASSERT_EQ(both.samples.size(), low.samples.size());
     for (size_t i : {size_t{100}, size_t{2204}, size_t{3000}, size_t{6000}, size_t{8000}})
-        EXPECT_NEAR(both.samples[i], low.samples[i] + (i >= 2205 && i - 2205 < high.samples.size() ? high.samples[i - 2205] : 0.0f), 1e-6f) << i;
+        EXPECT_NEAR(both.samples[i],
+                    low.samples[i] + (i >= 2205 && i - 2205 < high.samples.size() ? high.samples[i - 2205] : 0.0f),
+                    1e-6f)
+            << i;
 
     for (const char* bad : {R"({"wave": "organ"})", R"({"seconds": -1})", R"({"volume": 2})", R"({"pitch": 3})",
                             R"({"layers": []})", R"({"wave": "sine", "layers": [{}]})", R"({"layers": [{"pitch": 1}]})",
@@ -171,7 +179,8 @@ TEST_F(AudioTest, WavFilesInTheSoundsFolderAreLoadedAndBadOnesNamed) {
         engine::Audio audio(Runtime());
         ADD_FAILURE() << "loaded";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("sounds/effects.json: effect 'coin': field 'volume'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("sounds/effects.json: effect 'coin': field 'volume'"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <set>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,8 +49,8 @@ TEST(MusicPlayerTest, NotesBeginAtTheSampleOfTheirStepForTheTempo) {
     struct Case {
         float tempo;
         int stepsPerBeat;
-        int step;         // from the start of the section
-        size_t onset;     // sample at 44.1 kHz
+        int step;      // from the start of the section
+        size_t onset;  // sample at 44.1 kHz
     };
     // A step lasts 60 / tempo / stepsPerBeat seconds; onsets round to the nearest sample.
     for (const Case c : {Case{120, 4, 0, 0}, Case{120, 4, 1, 5513}, Case{120, 4, 16, 88200}, Case{100, 4, 5, 33075},
@@ -60,7 +60,8 @@ TEST(MusicPlayerTest, NotesBeginAtTheSampleOfTheirStepForTheTempo) {
         const MusicTrack track = Track(R"({"tempo": )" + std::to_string(c.tempo) + R"(, "stepsPerBeat": )" +
                                        std::to_string(c.stepsPerBeat) + R"(,
             "instruments": {"beep": {"wave": "square", "volume": 0.5, "attack": 0}},
-            "patterns": {"p": {"beep": ")" + Steps(2 * bar, c.step, "A4") + R"("}},
+            "patterns": {"p": {"beep": ")" +
+                                       Steps(2 * bar, c.step, "A4") + R"("}},
             "sections": {"s": {"order": ["p"], "loop": false}}})");
         EXPECT_EQ(track.StepOnset(c.step, MusicPlayer::kSampleRate), static_cast<int64_t>(c.onset));
         MusicPlayer player;
@@ -170,19 +171,22 @@ TEST(MusicTrackTest, ABadTrackIsRefusedNamingTheFileAndTheMember) {
         Track(R"({"instruments": {"beep": {"wave": "square", "reverb": 1}}, "patterns": {}, "sections": {}})");
         ADD_FAILURE() << "read";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("instrument 'beep': field 'reverb': unknown member"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("instrument 'beep': field 'reverb': unknown member"), std::string::npos)
+            << e.what();
     }
     try {
         Track(R"({"instruments": {"beep": {}}, "patterns": {"p": {"beep": ")" + Steps(16, 0, "A4") +
               R"("}}, "sections": {"s": {"order": ["q"]}}})");
         ADD_FAILURE() << "read";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("section 's': field 'order': no pattern named \"q\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("section 's': field 'order': no pattern named \"q\""), std::string::npos)
+            << e.what();
     }
 }
 
 TEST(AudioMixerMusicTest, TheSumNeverPassesTheCeilingAndTheMusicDipsUnderALoudSound) {
-    const MusicTrack track = Track(R"({"instruments": {"drone": {"wave": "square", "volume": 0.5, "attack": 0.001, "release": 0.01}},
+    const MusicTrack track =
+        Track(R"({"instruments": {"drone": {"wave": "square", "volume": 0.5, "attack": 0.001, "release": 0.01}},
         "patterns": {"p": {"drone": "A3 - - - - - - - - - - - - - - ."}}, "sections": {"s": {"order": ["p"]}}})");
     engine::AudioMixer mixer;
     mixer.Music().Play(track, 0);

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/BuildList.h"
-#include "tests/support/ProgramRun.h"
 #include "tests/bot/BotFixture.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ using app_tests::RunCommand;
 using RunResult = app_tests::OutputRun;
 
 // Runs the game with the bot; a frame cap keeps a stuck run from hanging the test.
-RunResult RunBot(const std::string& arguments) { return app_tests::RunGameOutput("--headless --frames 60000 " + arguments); }
+RunResult RunBot(const std::string& arguments) {
+    return app_tests::RunGameOutput("--headless --frames 60000 " + arguments);
+}
 
 int RunStatus(const std::string& arguments) {
     return RunCommand(std::string(ELEMENT_RUN_BINARY) + " " + arguments + " >/dev/null 2>&1").status;
@@ -33,9 +35,9 @@ int LevelsInBuildList() { return engine::BuildList::Load(ELEMENT_RUN_CONTENT_DIR
 const std::regex kLine(R"(level (\d+) (won|lost) power [01]\.\d\d total [01]\.\d\d time \d+\.\ds)");
 
 TEST(BotCommandLineTest, BadBotArgumentsAreRefused) {
-    for (const char* arguments : {"--headless --bot great", "--headless --seed 3", "--headless --levels 2",
-                                  "--headless --bot good --levels 0", "--headless --bot good --levels -1",
-                                  "--bot good --replay somewhere.rec", "--bot good --report"}) {
+    for (const char* arguments :
+         {"--headless --bot great", "--headless --seed 3", "--headless --levels 2", "--headless --bot good --levels 0",
+          "--headless --bot good --levels -1", "--bot good --replay somewhere.rec", "--bot good --report"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(RunStatus(arguments), 2);
     }
@@ -44,9 +46,14 @@ TEST(BotCommandLineTest, BadBotArgumentsAreRefused) {
 // Pickups to gather on the way, then a wall of blocks across the whole track: every run ends
 // there, and the lose screen's button plays the level again.
 std::string WalledLevel() {
-    return bot_testing::ScratchLevel({{"pickup_fire", -2, 15}, {"pickup_water", 2, 15}, {"pickup_fire", 0, 22},
-                                      {"pickup_fire", 2, 30}, {"pickup_water", -2, 30}, {"block", -2.5f, 45},
-                                      {"block", 0, 45}, {"block", 2.5f, 45}});
+    return bot_testing::ScratchLevel({{"pickup_fire", -2, 15},
+                                      {"pickup_water", 2, 15},
+                                      {"pickup_fire", 0, 22},
+                                      {"pickup_fire", 2, 30},
+                                      {"pickup_water", -2, 30},
+                                      {"block", -2.5f, 45},
+                                      {"block", 0, 45},
+                                      {"block", 2.5f, 45}});
 }
 
 TEST(BotCommandLineTest, EveryLevelEndIsOneLineAndTheSameSeedPlaysTheSameGame) {
@@ -65,8 +72,10 @@ TEST(BotCommandLineTest, EveryLevelEndIsOneLineAndTheSameSeedPlaysTheSameGame) {
                 EXPECT_EQ(line.rfind("level 1 lost power ", 0), 0u) << line;
                 EXPECT_NE(line.find(" total 0.00 "), std::string::npos) << line;
             }
-            if (run == 0) first = r.lines;
-            else EXPECT_EQ(r.lines, first);
+            if (run == 0)
+                first = r.lines;
+            else
+                EXPECT_EQ(r.lines, first);
         }
     }
 }

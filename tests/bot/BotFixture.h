@@ -21,8 +21,10 @@ inline std::string ScratchLevel(const std::vector<Placement>& placements, int le
         {"id": "runner", "prefab": "prefabs/runner.json"},
         {"id": "track", "name": "Track"})";
     for (int z = -5, i = 0; z < length; z += 10, ++i)
-        s += ",\n{\"id\": \"seg" + std::to_string(i) + "\", \"prefab\": \"prefabs/track_segment.json\", \"parent\": "
-             "\"track\", \"transform\": {\"position\": [0, 0, " + std::to_string(z) + "]}}";
+        s += ",\n{\"id\": \"seg" + std::to_string(i) +
+             "\", \"prefab\": \"prefabs/track_segment.json\", \"parent\": "
+             "\"track\", \"transform\": {\"position\": [0, 0, " +
+             std::to_string(z) + "]}}";
     for (size_t i = 0; i < placements.size(); ++i)
         s += ",\n{\"id\": \"item" + std::to_string(i) + "\", \"prefab\": \"prefabs/" + placements[i].prefab +
              ".json\", \"parent\": \"track\", \"transform\": {\"position\": [" + std::to_string(placements[i].x) +

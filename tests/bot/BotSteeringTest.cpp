@@ -24,16 +24,26 @@ using bot_testing::Placement;
 
 // Blocks to weave round, each kind of moving obstacle, and rows of Fire pickups off the middle.
 const std::vector<Placement> kCourse = {
-    {"block", -2.5f, 15}, {"pickup_fire", 2.0f, 22}, {"pickup_fire", 2.0f, 24}, {"pickup_fire", 2.0f, 26},
-    {"block", 2.5f, 34},  {"pickup_fire", -2.0f, 40}, {"pickup_fire", -2.0f, 42},
-    {"obstacle_blade", -2.5f, 52}, {"obstacle_saw", 0.0f, 64}, {"obstacle_pendulum", 0.0f, 76},
-    {"block", 0.0f, 88},  {"pickup_fire", 2.5f, 96}, {"block", -2.5f, 104}, {"block", 2.5f, 112},
+    {"block", -2.5f, 15},
+    {"pickup_fire", 2.0f, 22},
+    {"pickup_fire", 2.0f, 24},
+    {"pickup_fire", 2.0f, 26},
+    {"block", 2.5f, 34},
+    {"pickup_fire", -2.0f, 40},
+    {"pickup_fire", -2.0f, 42},
+    {"obstacle_blade", -2.5f, 52},
+    {"obstacle_saw", 0.0f, 64},
+    {"obstacle_pendulum", 0.0f, 76},
+    {"block", 0.0f, 88},
+    {"pickup_fire", 2.5f, 96},
+    {"block", -2.5f, 104},
+    {"block", 2.5f, 112},
     {"obstacle_blade", -2.5f, 122},
 };
 
 struct Watch {
-    int obstacleFrames = 0;           // frames in which the runner touched an obstacle
-    std::set<std::string> obstacles;  // which ones
+    int obstacleFrames = 0;                      // frames in which the runner touched an obstacle
+    std::set<std::string> obstacles;             // which ones
     std::set<const engine::SceneObject*> gains;  // gains touched (or taken)
     int gainCount = 0;
     float widest = 0.0f;  // farthest the runner went from the middle
@@ -153,7 +163,7 @@ TEST_F(BotSteeringTest, AGoodPlayerWeavesAsWellOnOtherScreensAndAtOtherFrameRate
 // and Water pickups down the middle: a player of Fire takes the Fire gate and only Fire gains.
 TEST_F(BotSteeringTest, AGoodPlayerTakesTheGatesAndPickupsOfItsPowerAndLeavesTheOthers) {
     const std::vector<Placement> course = {
-        {"pickup_fire", 2.0f, 15},  {"pickup_fire", 2.0f, 17},  {"pickup_fire", 2.0f, 19}, {"portal_pair", 0.0f, 30},
+        {"pickup_fire", 2.0f, 15},   {"pickup_fire", 2.0f, 17},   {"pickup_fire", 2.0f, 19}, {"portal_pair", 0.0f, 30},
         {"pickup_water", -2.0f, 42}, {"pickup_water", -2.0f, 44}, {"pickup_fire", 2.0f, 42}, {"pickup_fire", 2.0f, 44},
         {"pickup_water", 0.0f, 56},  {"pickup_water", 0.0f, 58},
     };

@@ -15,7 +15,8 @@ protected:
         LoadScene(std::string(R"({"objects": [{"id": "cam", "name": "Cam", "components": [
             {"type": "Camera", "fieldOfView": 60, "orthographicSize": 5, "orthographic": )") +
                   (orthographic ? "true" : "false") + R"(},
-            {"type": "CameraConstantWidth", "widthOrHeight": )" + std::to_string(widthOrHeight) + "}]}]}");
+            {"type": "CameraConstantWidth", "widthOrHeight": )" +
+                  std::to_string(widthOrHeight) + "}]}]}");
         return *FindComponent<engine::Camera>("Cam");
     }
 };
@@ -28,14 +29,15 @@ TEST_F(CameraConstantWidthTest, TheDesignedWidthHoldsOnEveryScreenShape) {
         float expected;  // vertical field of view in degrees, or orthographic size
     };
     const Case cases[] = {
-        {false, 0, 720, 1280, 60.0f},     {false, 0, 1080, 2340, 70.26f}, {false, 0, 768, 1024, 46.83f},
-        {false, 1, 1080, 2340, 60.0f},    {false, 1, 768, 1024, 60.0f},   {false, 0.5f, 1080, 2340, 65.13f},
-        {true, 0, 720, 1280, 5.0f},       {true, 0, 1080, 2340, 6.09375f}, {true, 0, 768, 1024, 3.75f},
-        {true, 1, 1080, 2340, 5.0f},      {false, 2, 1080, 2340, 60.0f},
+        {false, 0, 720, 1280, 60.0f},  {false, 0, 1080, 2340, 70.26f},  {false, 0, 768, 1024, 46.83f},
+        {false, 1, 1080, 2340, 60.0f}, {false, 1, 768, 1024, 60.0f},    {false, 0.5f, 1080, 2340, 65.13f},
+        {true, 0, 720, 1280, 5.0f},    {true, 0, 1080, 2340, 6.09375f}, {true, 0, 768, 1024, 3.75f},
+        {true, 1, 1080, 2340, 5.0f},   {false, 2, 1080, 2340, 60.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.orthographic ? "orthographic" : "perspective") + " widthOrHeight " +
-                     std::to_string(c.widthOrHeight) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+                     std::to_string(c.widthOrHeight) + " at " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
         RestartRuntime();
         engine::Screen::SetSize(450, 800);  // the designed values are the camera's, whatever the screen at start
         engine::Camera& cam = LoadCamera(c.orthographic, c.widthOrHeight);
@@ -58,7 +60,7 @@ TEST_F(CameraConstantWidthTest, KeepingTheHeightOnWiderScreensNeverShowsLessThan
         {"type": "CameraConstantWidth", "keepHeightWhenWider": true}]}]})");
     engine::Camera& cam = *FindComponent<engine::Camera>("Cam");
     const std::pair<std::pair<int, int>, float> cases[] = {
-        {{1080, 2520}, 74.3f}, {{1080, 2340}, 70.26f}, {{720, 1280}, 60},  // taller: the designed width
+        {{1080, 2520}, 74.3f}, {{1080, 2340}, 70.26f}, {{720, 1280}, 60},   // taller: the designed width
         {{768, 1024}, 60},     {{1920, 1080}, 60},     {{2560, 1080}, 60},  // wider: the designed height
     };
     for (const auto& [size, fov] : cases) {

@@ -55,8 +55,8 @@ TEST_F(CameraEffectsTest, ShakeEndsOnItsTimerWithTheCameraBackInPlace) {
         int ended;          // about
         bool heldStill;
     };
-    for (Case c : {Case{0, 1, 0, 1, false}, Case{1, 2, 30, 60, true}, Case{1, 1, 60, 60, false},
-                   Case{1, 0.5f, 60, 60, false}}) {
+    for (Case c :
+         {Case{0, 1, 0, 1, false}, Case{1, 2, 30, 60, true}, Case{1, 1, 60, 60, false}, Case{1, 0.5f, 60, 60, false}}) {
         SCOPED_TRACE("shakeDuration " + std::to_string(c.duration) + ", decreaseFactor " +
                      std::to_string(c.decreaseFactor));
         RestartRuntime();

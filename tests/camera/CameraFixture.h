@@ -42,9 +42,11 @@ protected:
               {"type": "Camera"}, {"type": "CameraShake")" +
                (shake.empty() ? "" : ", " + shake) + R"(}, {"type": "CameraFx", "confettiFx": "confetti"}]},
             {"id": "confetti", "name": "Confetti", "parent": "cam", "transform": {"position": [0, 0, 8]},
-             "components": [{"type": "ParticleSystem", )" + burst + R"(}]},
+             "components": [{"type": "ParticleSystem", )" +
+               burst + R"(}]},
             {"id": "sparkle", "name": "Sparkle", "parent": "confetti",
-             "components": [{"type": "ParticleSystem", )" + burst + R"(}]},
+             "components": [{"type": "ParticleSystem", )" +
+               burst + R"(}]},
             {"id": "target", "name": "Target"}
         ]})";
     }

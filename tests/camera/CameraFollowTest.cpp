@@ -48,10 +48,8 @@ TEST_F(CameraFollowTest, ClampBoundsOnlyTheAxesWithAPositiveValue) {
         Vector3 clamp, target, followed;
     };
     const Case cases[] = {
-        {{-1, -1, -1}, {10, 5, -20}, {10, 5, -20}},
-        {{3, 0, 0}, {10, 5, 20}, {3, 5, 20}},
-        {{3, 0, 0}, {-10, -5, 200}, {-3, -5, 200}},
-        {{3, 0, 0}, {2, 5, 20}, {2, 5, 20}},
+        {{-1, -1, -1}, {10, 5, -20}, {10, 5, -20}}, {{3, 0, 0}, {10, 5, 20}, {3, 5, 20}},
+        {{3, 0, 0}, {-10, -5, 200}, {-3, -5, 200}}, {{3, 0, 0}, {2, 5, 20}, {2, 5, 20}},
         {{1, 2, 30}, {5, -5, 50}, {1, -2, 30}},
     };
     Launch();
@@ -190,7 +188,8 @@ TEST_F(CameraFollowTest, IncompleteRigsAreContentErrorsNamingObjectAndField) {
                    Case{R"({"type": "CameraFollow", "parentObject": "rig", "useSceneSettings": true})", "target"}}) {
         SCOPED_TRACE(c.components);
         const std::string scene = std::string(R"({"objects": [{"id": "rig", "name": "Rig"},
-            {"id": "holder", "name": "Holder", "parent": "rig", "components": [)") + c.components + "]}]}";
+            {"id": "holder", "name": "Holder", "parent": "rig", "components": [)") +
+                                  c.components + "]}]}";
         try {
             Scenes().LoadSceneFromTextNow(scene, "rig.json", engine::LoadSceneMode::Additive);
             ADD_FAILURE() << "loaded";

@@ -35,7 +35,7 @@ using engine::Vector3;
 struct Shape {
     int width, height;
 };
-constexpr Shape kShapes[] = {{450, 800}, {720, 1280}, {1080, 2340}, {768, 1024},
+constexpr Shape kShapes[] = {{450, 800},  {720, 1280}, {1080, 2340}, {768, 1024},
                              {1024, 768}, {800, 450},  {1920, 1080}, {2560, 1080}};
 
 std::string Name(Shape s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
@@ -78,8 +78,10 @@ bool Overlap(const std::array<Vector2, 4>& a, const std::array<Vector2, 4>& b) {
             const Vector2 edge = (*poly)[(i + 1) % 4] - (*poly)[i];
             const Vector2 axis{-edge.y, edge.x};
             float minA = 1e30f, maxA = -1e30f, minB = 1e30f, maxB = -1e30f;
-            for (Vector2 p : a) minA = std::min(minA, Vector2::Dot(p, axis)), maxA = std::max(maxA, Vector2::Dot(p, axis));
-            for (Vector2 p : b) minB = std::min(minB, Vector2::Dot(p, axis)), maxB = std::max(maxB, Vector2::Dot(p, axis));
+            for (Vector2 p : a)
+                minA = std::min(minA, Vector2::Dot(p, axis)), maxA = std::max(maxA, Vector2::Dot(p, axis));
+            for (Vector2 p : b)
+                minB = std::min(minB, Vector2::Dot(p, axis)), maxB = std::max(maxB, Vector2::Dot(p, axis));
             if (maxA <= minB || maxB <= minA) return false;
         }
     return true;
@@ -146,7 +148,8 @@ std::array<Vector2, 4> TrackOnScreen(const engine::Camera& cam, float z, float l
 
 // The interface up through the whole level (the debug corners included); the start tutorial
 // joins it before the run, the tap bar and the tap hand in the finale's tap window.
-const std::vector<std::string> kTopHud = {"restartButton", "levelPill", "coinsContent", "settingsGear", "qaToggle", "fps"};
+const std::vector<std::string> kTopHud = {"restartButton", "levelPill", "coinsContent",
+                                          "settingsGear",  "qaToggle",  "fps"};
 
 // Within this many units of the camera the wall stands below the horizon far enough to clear the
 // level pill (further off it shrinks towards the horizon, into the fog).
@@ -205,7 +208,8 @@ protected:
 
     // Reports every named element not whole on screen and every pair that overlap.
     void ExpectApart(Shape s, const std::vector<std::string>& names) {
-        for (const std::string& name : names) EXPECT_TRUE(Ui(name).Inside(s)) << name << " " << Ui(name) << " leaves the screen";
+        for (const std::string& name : names)
+            EXPECT_TRUE(Ui(name).Inside(s)) << name << " " << Ui(name) << " leaves the screen";
         for (size_t i = 0; i < names.size(); ++i)
             for (size_t j = i + 1; j < names.size(); ++j)
                 EXPECT_FALSE(Ui(names[i]).Overlaps(Ui(names[j])))
@@ -284,7 +288,8 @@ TEST_F(FramingTest, TheRunnerTheTrackAheadAndTheInterfaceFitEveryShape) {
     RunToTheFinale();
     Step(2, kFrame);
     // The restart key and the gear step aside for the tap window.
-    std::vector<std::string> finaleHud = {"levelPill", "coinsContent", "qaToggle", "fps", "finalContent", "Tap Tutorial"};
+    std::vector<std::string> finaleHud = {"levelPill", "coinsContent", "qaToggle",
+                                          "fps",       "finalContent", "Tap Tutorial"};
     for (const char* hidden : {"restartButton", "settingsGear"}) EXPECT_EQ(Find(hidden), nullptr) << hidden;
     const engine::SceneObject& boss = *Find("Boss");
     for (Shape s : kShapes) {
@@ -330,7 +335,10 @@ TEST_F(FramingTest, TheBossAndTheWallStayInViewAndClearOfTheInterfaceThroughTheF
         bool stopped = false;
         const auto token = finale->OnStopFinale.Subscribe([&] { stopped = true; });
         while (!stopped) {
-            if (tapping) Tap(); else Step(1, kFrame);
+            if (tapping)
+                Tap();
+            else
+                Step(1, kFrame);
         }
         finale->OnStopFinale.Unsubscribe(token);
         EXPECT_NEAR(finale->TotalPower(), tapping ? 1.0f : 0.0f, 0.05f) << "the longest and the shortest flight";
@@ -360,10 +368,14 @@ TEST_F(FramingTest, TheBossAndTheWallStayInViewAndClearOfTheInterfaceThroughTheF
             const std::string when = "flight frame " + std::to_string(flightFrames);
             const float wallZ = wall.GetTransform().Position().z;
             const Vector3 eye = cam->GetTransform().Position();
-            if (eye.y < 10) fault("the camera flies low over the track", when + ": camera height " + std::to_string(eye.y));
-            if (eye.z > wallZ - 2) fault("the camera reaches the wall", when + ": camera z " + std::to_string(eye.z) + ", wall z " + std::to_string(wallZ));
+            if (eye.y < 10)
+                fault("the camera flies low over the track", when + ": camera height " + std::to_string(eye.y));
+            if (eye.z > wallZ - 2)
+                fault("the camera reaches the wall",
+                      when + ": camera z " + std::to_string(eye.z) + ", wall z " + std::to_string(wallZ));
             for (const auto& brick : wall.bricks)
-                if ((brick->GetTransform().Position() - eye).Magnitude() < 6.0f) fault("a brick flies close to the camera", when);
+                if ((brick->GetTransform().Position() - eye).Magnitude() < 6.0f)
+                    fault("a brick flies close to the camera", when);
             for (size_t i = 0; i < std::size(kShapes); ++i) {
                 const Shape s = kShapes[i];
                 const std::string where = Name(s) + ", " + when;
@@ -374,14 +386,16 @@ TEST_F(FramingTest, TheBossAndTheWallStayInViewAndClearOfTheInterfaceThroughTheF
                     out << bossRect;
                     if (!bossRect.Inside(s)) fault("the boss leaves the screen", where + ": " + out.str());
                     for (const auto& [name, rects] : hud)
-                        if (bossRect.Overlaps(rects[i])) fault("the boss flies under " + name, where + ": " + out.str());
+                        if (bossRect.Overlaps(rects[i]))
+                            fault("the boss flies under " + name, where + ": " + out.str());
                 }
                 if (wallZ - eye.z < kWallInSight && wallHits == 0) {
                     const ScreenRect wallRect = MeshRect(*cam, wall.Owner());
                     out << " wall " << wallRect;
                     if (!wallRect.Inside(s)) fault("the wall leaves the screen", where + ": " + out.str());
                     for (const auto& [name, rects] : hud)
-                        if (wallRect.Overlaps(rects[i])) fault("the wall stands under " + name, where + ": " + out.str());
+                        if (wallRect.Overlaps(rects[i]))
+                            fault("the wall stands under " + name, where + ": " + out.str());
                 }
             }
             UseShape(kShapes[0]);

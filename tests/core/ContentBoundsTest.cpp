@@ -38,7 +38,8 @@ TEST_F(ContentBoundsTest, NumbersTheirFieldCannotHoldAreRefusedNamingTheField) {
     const Case cases[] = {
         {"a float field", R"({"objects": [{"id": "a", "components": [{"type": "RigidBody", "mass": 1e39}]}]})",
          "bad.json: object 'a': field 'RigidBody.mass': the number 1e+39 is beyond the float range"},
-        {"a vector field", R"({"objects": [{"id": "a", "components": [{"type": "BoxCollider", "size": [1, -1e39, 1]}]}]})",
+        {"a vector field",
+         R"({"objects": [{"id": "a", "components": [{"type": "BoxCollider", "size": [1, -1e39, 1]}]}]})",
          "bad.json: object 'a': field 'BoxCollider.size': the number -1e+39 is beyond the float range"},
         {"a uniform scale", R"({"objects": [{"id": "a", "transform": {"scale": 4e38}}]})",
          "bad.json: object 'a': field 'transform.scale': the number 4e+38 is beyond the float range"},
@@ -47,7 +48,8 @@ TEST_F(ContentBoundsTest, NumbersTheirFieldCannotHoldAreRefusedNamingTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NE(ContentErrorOf(c.scene, "bad.json").find(c.error), std::string::npos) << ContentErrorOf(c.scene, "bad.json");
+        EXPECT_NE(ContentErrorOf(c.scene, "bad.json").find(c.error), std::string::npos)
+            << ContentErrorOf(c.scene, "bad.json");
     }
 }
 
@@ -99,11 +101,13 @@ TEST_F(ContentBoundsTest, PrefabsPlacingEachOtherManyTimesOverAreRefusedBeforeTh
                            std::to_string(i + 1) + R"(.json"})";
         content.Write("prefabs/p" + std::to_string(i) + ".json", R"({"objects": [)" + objects + "]}");
     }
-    const std::string error = ContentErrorOf(R"({"objects": [{"id": "bomb", "prefab": "prefabs/p0.json"}]})", "bomb.json");
+    const std::string error =
+        ContentErrorOf(R"({"objects": [{"id": "bomb", "prefab": "prefabs/p0.json"}]})", "bomb.json");
     EXPECT_NE(error.find("bomb.json: object 'bomb': field 'prefab'"), std::string::npos) << error.substr(0, 500);
     EXPECT_NE(error.find("more than 100000 objects"), std::string::npos) << error.substr(0, 500);
     // The prefab that failed fails the same way again, at once.
-    const std::string again = ContentErrorOf(R"({"objects": [{"id": "again", "prefab": "prefabs/p0.json"}]})", "again.json");
+    const std::string again =
+        ContentErrorOf(R"({"objects": [{"id": "again", "prefab": "prefabs/p0.json"}]})", "again.json");
     EXPECT_NE(again.find("more than 100000 objects"), std::string::npos) << again.substr(0, 500);
 }
 

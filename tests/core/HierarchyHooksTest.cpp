@@ -1,6 +1,6 @@
 // Hooks that change the hierarchy while the engine is activating, deactivating or destroying.
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -223,11 +223,13 @@ TEST_F(HierarchyHooksTest, AwakeThatChangesAChildNotYetWokenLeavesItAsTheChangeS
     };
     const Case cases[] = {
         {"moved to the scene root", [](SceneObject& c) { c.GetTransform().SetParent(nullptr); }, true},
-        {"moved under an inactive object", [](SceneObject& c) {
+        {"moved under an inactive object",
+         [](SceneObject& c) {
              SceneObject* shelf = SceneObject::Create("shelf");
              shelf->SetActive(false);
              c.GetTransform().SetParent(&shelf->GetTransform());
-         }, false},
+         },
+         false},
         {"deactivated", [](SceneObject& c) { c.SetActive(false); }, false},
         {"destroyed", [](SceneObject& c) { Destroy(&c); }, false},
         {"given one more component", [](SceneObject& c) { c.AddComponent<Scripted>(); }, true},

@@ -68,11 +68,29 @@ std::vector<std::string> ForbiddenChains(const fs::path& sourceRoot) {
 // on the tests (they draw through the tests' null renderer). The same order as ER_ENGINE_MODULES
 // and ER_GAME_MODULES in CMakeLists.txt.
 const std::vector<std::vector<std::string>> kLayers = {
-    {"engine/math"}, {"engine/core"}, {"engine/assets"}, {"engine/storage"}, {"engine/anim"},
-    {"engine/audio"}, {"engine/physics"}, {"engine/tween"}, {"engine/input"}, {"engine/services"},
-    {"engine/ui"}, {"engine/render"}, {"engine/platform"},
-    {"game"}, {"camera"}, {"track"}, {"player"}, {"finale"}, {"ui"}, {"legacy"},
-    {"app"}, {"tests"}, {"bench"},
+    {"engine/math"},
+    {"engine/core"},
+    {"engine/assets"},
+    {"engine/storage"},
+    {"engine/anim"},
+    {"engine/audio"},
+    {"engine/physics"},
+    {"engine/tween"},
+    {"engine/input"},
+    {"engine/services"},
+    {"engine/ui"},
+    {"engine/render"},
+    {"engine/platform"},
+    {"game"},
+    {"camera"},
+    {"track"},
+    {"player"},
+    {"finale"},
+    {"ui"},
+    {"legacy"},
+    {"app"},
+    {"tests"},
+    {"bench"},
 };
 
 // Includes against the order, each for its reason (and linked so in CMakeLists.txt).
@@ -142,8 +160,8 @@ std::vector<std::string> ForbiddenIncludes(const fs::path& sourceRoot) {
         if (from == to || kExceptions.count({from, to})) continue;
         const int toLayer = LayerOf(to);
         if (toLayer >= 0 && toLayer < LayerOf(from)) continue;
-        forbidden.push_back(i.file + ":" + std::to_string(i.line) + ": includes " + i.target + " (" + from +
-                            " -> " + (to.empty() ? "no module" : to) + ")");
+        forbidden.push_back(i.file + ":" + std::to_string(i.line) + ": includes " + i.target + " (" + from + " -> " +
+                            (to.empty() ? "no module" : to) + ")");
     }
     return forbidden;
 }
@@ -173,7 +191,8 @@ ModuleOrder OrderOfModules(const fs::path& sourceRoot) {
         std::string next;
         for (const auto& [module, used] : uses) {
             if (placed.count(module)) continue;
-            const bool ready = std::all_of(used.begin(), used.end(), [&](const std::string& u) { return placed.count(u) > 0; });
+            const bool ready =
+                std::all_of(used.begin(), used.end(), [&](const std::string& u) { return placed.count(u) > 0; });
             if (ready && (next.empty() || LayerOf(module) < LayerOf(next))) next = module;
         }
         if (next.empty()) {
@@ -258,7 +277,8 @@ TEST(IncludeGraphTest, TheCoreIncludesNoOtherEngineModule) {
 TEST(IncludeGraphTest, AnIncludeReachedThroughCoreHeadersIsFound) {
     testing_support::TempDir root;
     root.Write("engine/core/Top.cpp", "#include \"engine/core/Middle.h\"\n#include <vector>\n");
-    root.Write("engine/core/Middle.h", "#pragma once\n#include \"engine/math/Vector3.h\"\n  #  include \"engine/assets/Loader.h\"\n");
+    root.Write("engine/core/Middle.h",
+               "#pragma once\n#include \"engine/math/Vector3.h\"\n  #  include \"engine/assets/Loader.h\"\n");
     root.Write("engine/math/Vector3.h", "#pragma once\n#include <engine/render/Mesh.h>\n");
     root.Write("engine/assets/Loader.h", "#pragma once\n");
     const std::vector<std::string> chains = ForbiddenChains(root.Path());

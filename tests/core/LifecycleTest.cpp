@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "Probe.h"
 #include "engine/core/Runtime.h"
@@ -50,14 +50,12 @@ TEST_F(LifecycleTest, OrderOfHooksAcrossALoadedScene) {
     Step(1, 0.02f);
     // Expected relative order: each row's first entry comes before its second.
     const std::pair<const char*, const char*> before[] = {
-        {"a.OnValidate", "a.Awake"},     // fields and derived data before creation hooks
-        {"d.OnValidate", "a.Awake"},
-        {"a.Awake", "a.OnEnable"},       // per component: Awake then OnEnable
-        {"a.OnEnable", "b.Awake"},       // hierarchy order
-        {"b.OnEnable", "a.Start"},       // every creation hook before any first-frame hook
-        {"d.Awake", "a.Start"},
-        {"a.Start", "a.FixedUpdate"},    // first frame before the first physics step
-        {"a.FixedUpdate", "a.Update"},   // physics steps before the frame update
+        {"a.OnValidate", "a.Awake"},                                  // fields and derived data before creation hooks
+        {"d.OnValidate", "a.Awake"},   {"a.Awake", "a.OnEnable"},     // per component: Awake then OnEnable
+        {"a.OnEnable", "b.Awake"},                                    // hierarchy order
+        {"b.OnEnable", "a.Start"},                                    // every creation hook before any first-frame hook
+        {"d.Awake", "a.Start"},        {"a.Start", "a.FixedUpdate"},  // first frame before the first physics step
+        {"a.FixedUpdate", "a.Update"},                                // physics steps before the frame update
         {"b.Start", "a.FixedUpdate"},
     };
     for (const auto& [first, second] : before) {
@@ -77,9 +75,11 @@ TEST_F(LifecycleTest, OrderOfHooksAcrossALoadedScene) {
 // A root with active and inactive children, under an inactive shelf or not; then another root.
 std::string CensusScene(bool shelved, bool rootActive) {
     return std::string(R"({"objects": [
-      {"id": "shelf", "active": )") + (shelved ? "false" : "true") + R"(},
-      {"id": "root", )" + (shelved ? R"("parent": "shelf", )" : "") + R"("active": )" +
-           (rootActive ? "true" : "false") + R"(, "components": [{"type": "Census"}]},
+      {"id": "shelf", "active": )") +
+           (shelved ? "false" : "true") + R"(},
+      {"id": "root", )" +
+           (shelved ? R"("parent": "shelf", )" : "") + R"("active": )" + (rootActive ? "true" : "false") +
+           R"(, "components": [{"type": "Census"}]},
       {"id": "a", "parent": "root", "components": [{"type": "Probe", "label": "a"}]},
       {"id": "a1", "parent": "a", "components": [{"type": "Probe", "label": "a1"}]},
       {"id": "off", "parent": "root", "active": false, "components": [{"type": "Probe", "label": "off"}]},
@@ -97,24 +97,26 @@ TEST_F(LifecycleTest, AwakeSeesItsSubtreeActiveAsItWillBe) {
     };
     const Way ways[] = {
         {"scene load", false, true, [](Scene& s) { return s.Find("root"); }},
-        {"SetActive of the object", false, false, [](Scene& s) {
+        {"SetActive of the object", false, false,
+         [](Scene& s) {
              SceneObject* root = s.Find("root");
              root->SetActive(true);
              return root;
          }},
-        {"SetActive of its parent", true, true, [](Scene& s) {
+        {"SetActive of its parent", true, true,
+         [](Scene& s) {
              s.Find("shelf")->SetActive(true);
              return s.Find("shelf/root");
          }},
-        {"moved off an inactive parent", true, true, [](Scene& s) {
+        {"moved off an inactive parent", true, true,
+         [](Scene& s) {
              SceneObject* root = s.Find("shelf/root");
              root->GetTransform().SetParent(nullptr);
              return root;
          }},
         {"Instantiate", false, true, [](Scene& s) { return Instantiate(*s.Find("root")); }},
-        {"Instantiate under a parent", false, true, [](Scene& s) {
-             return Instantiate(*s.Find("root"), &s.Find("other")->GetTransform());
-         }},
+        {"Instantiate under a parent", false, true,
+         [](Scene& s) { return Instantiate(*s.Find("root"), &s.Find("other")->GetTransform()); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);

@@ -52,7 +52,8 @@ TEST(PlatformSeamTest, OnlyThePlatformAndThePageAskForTheBrowser) {
 
 TEST(PlatformSeamTest, EveryFormOfTheConditionIsFoundOutsideTheAllowedFolders) {
     testing_support::TempDir root;
-    root.Write("engine/storage/A.cpp", "#include <cstdio>\n#ifdef __EMSCRIPTEN__\n#endif\n  #  if defined(__EMSCRIPTEN__) && 1\n#endif\n");
+    root.Write("engine/storage/A.cpp",
+               "#include <cstdio>\n#ifdef __EMSCRIPTEN__\n#endif\n  #  if defined(__EMSCRIPTEN__) && 1\n#endif\n");
     root.Write("game/B.h", "#pragma once\n#ifndef __EMSCRIPTEN__\n#elif __EMSCRIPTEN__\n#endif\n");
     // A mention that is no condition, and the folders that may ask.
     root.Write("app/C.cpp", "// built without __EMSCRIPTEN__ here\nconst char* k = \"__EMSCRIPTEN__\";\n");
@@ -61,7 +62,8 @@ TEST(PlatformSeamTest, EveryFormOfTheConditionIsFoundOutsideTheAllowedFolders) {
     root.Write("build/web/F.cpp", "#ifdef __EMSCRIPTEN__\n#endif\n");
     const std::vector<std::string> found = BrowserConditions(root.Path());
     const std::set<std::string> places(found.begin(), found.end());
-    const std::set<std::string> expected{"engine/storage/A.cpp:2", "engine/storage/A.cpp:4", "game/B.h:2", "game/B.h:3"};
+    const std::set<std::string> expected{"engine/storage/A.cpp:2", "engine/storage/A.cpp:4", "game/B.h:2",
+                                         "game/B.h:3"};
     EXPECT_EQ(places, expected);
 }
 

@@ -119,7 +119,8 @@ TEST_F(RoutineTest, WaitingForAnotherRoutineAndANestedOne) {
     Step(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"nested", "after nested"}));
     Step(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"nested", "after nested", "side", "after side", "instant", "after instant"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"nested", "after nested", "side", "after side", "instant", "after instant"}));
 }
 
 TEST_F(RoutineTest, WaitingForASceneLoadAndAPredicate) {

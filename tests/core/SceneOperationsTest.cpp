@@ -42,7 +42,8 @@ protected:
         content.Write("build.json", R"({"scenes": ["scenes/main.json", "scenes/level.json", "scenes/broken.json"]})");
         content.Write("scenes/main.json", R"({"objects": [{"id": "manager"}]})");
         content.Write("scenes/level.json", R"({"objects": [{"id": "ground"}]})");
-        content.Write("scenes/broken.json", R"({"objects": [{"id": "wall", "components": [{"type": "BrokenValidate"}]}]})");
+        content.Write("scenes/broken.json",
+                      R"({"objects": [{"id": "wall", "components": [{"type": "BrokenValidate"}]}]})");
         content.Write("prefabs/coin.json", R"({"objects": [
             {"id": "coin", "components": [{"type": "Probe", "label": "coin", "other": "spark"}]},
             {"id": "spark", "parent": "coin"}]})");
@@ -191,15 +192,13 @@ TEST_F(SceneOperationsTest, WholeNumbersOutOfTheFieldsRangeAreLoadErrors) {
         const char* field;
     };
     const Case cases[] = {
-        {R"("count": 4294967297)", "count"},
-        {R"("limit": -1)", "limit"},
-        {R"("lane": 7)", "lane"},
-        {R"("lane": -1)", "lane"},
-        {R"("raw": 256)", "raw"},
+        {R"("count": 4294967297)", "count"}, {R"("limit": -1)", "limit"}, {R"("lane": 7)", "lane"},
+        {R"("lane": -1)", "lane"},           {R"("raw": 256)", "raw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
-        std::string text = std::string(R"({"objects": [{"id": "o", "components": [{"type": "Counts", )") + c.fields + "}]}]}";
+        std::string text =
+            std::string(R"({"objects": [{"id": "o", "components": [{"type": "Counts", )") + c.fields + "}]}]}";
         try {
             Scenes().LoadSceneFromTextNow(text, "counts.json");
             ADD_FAILURE() << "loaded";

@@ -18,8 +18,11 @@ protected:
     SceneTest() {
         SetContentRoot(content.Path());
         content.Write("build.json", R"({"scenes": ["scenes/main.json", "scenes/level.json"]})");
-        content.Write("scenes/main.json", R"({"objects": [{"id": "manager", "components": [{"type": "Probe", "label": "m"}]}]})");
-        content.Write("scenes/level.json", R"({"objects": [{"id": "ground"}, {"id": "coin", "prefab": "prefabs/coin.json", "parent": "ground"}]})");
+        content.Write("scenes/main.json",
+                      R"({"objects": [{"id": "manager", "components": [{"type": "Probe", "label": "m"}]}]})");
+        content.Write(
+            "scenes/level.json",
+            R"({"objects": [{"id": "ground"}, {"id": "coin", "prefab": "prefabs/coin.json", "parent": "ground"}]})");
         content.Write("prefabs/coin.json", R"({"objects": [
             {"id": "coin", "tag": "Water", "components": [{"type": "Probe", "label": "coin", "other": "spark"}]},
             {"id": "spark", "parent": "coin"}]})");
@@ -100,7 +103,8 @@ TEST_F(SceneTest, MalformedScenesAreLoadErrorsThatLeaveTheLoadedScenesAlone) {
         {"missing reference", R"({"objects": [{"id": "a", "components": [{"type": "Probe", "other": "ghost"}]}]})",
          "bad.json: object 'a': field 'Probe.other': no object with id 'ghost'"},
         {"parent cycle", R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})", "parent cycle"},
-        {"unknown object field", R"({"objects": [{"id": "a", "colour": 1}]})", "object 'a': field 'colour': unknown object field"},
+        {"unknown object field", R"({"objects": [{"id": "a", "colour": 1}]})",
+         "object 'a': field 'colour': unknown object field"},
         {"missing prefab", R"({"objects": [{"id": "a", "prefab": "prefabs/none.json"}]})", "prefabs/none.json"},
         {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "duplicate id 'a'"},
         {"bad transform", R"({"objects": [{"id": "a", "transform": {"position": [1, 2]}}]})",
@@ -155,7 +159,7 @@ TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsThoseOutside) 
     Probe* copyRoot = copy->GetComponent<Probe>();
     SceneObject& copyChild = copy->GetTransform().Child(0).Owner();
     EXPECT_EQ(copyRoot->label, "root");
-    EXPECT_EQ(copyRoot->other.Get(), scene.Find("outside"));       // outside: kept
+    EXPECT_EQ(copyRoot->other.Get(), scene.Find("outside"));           // outside: kept
     EXPECT_EQ(copyRoot->peer.Get(), copyChild.GetComponent<Probe>());  // inside: remapped
     EXPECT_EQ(copyChild.GetComponent<Probe>()->other.Get(), copy);
     EXPECT_TRUE(copy->ActiveInHierarchy());

@@ -52,9 +52,9 @@ TEST(SystemOrderTest, EveryStepRunsTheSystemsByTheirDeclaredOrderWhateverWasCrea
     runtime.GetSystem<Recorder<20>>();
     runtime.Frame(runtime.Clock().fixedDeltaTime);
     const std::vector<std::string> expected{
-        "begin 10",   "begin 20",   "begin 30",   "physics 10", "physics 20", "physics 30",
-        "tween 10",   "tween 20",   "tween 30",   "late 10",    "late 20",    "late 30",
-        "render 10",  "render 20",  "render 30",  "end 10",     "end 20",     "end 30",
+        "begin 10",  "begin 20",  "begin 30",  "physics 10", "physics 20", "physics 30",
+        "tween 10",  "tween 20",  "tween 30",  "late 10",    "late 20",    "late 30",
+        "render 10", "render 20", "render 30", "end 10",     "end 20",     "end 30",
     };
     EXPECT_EQ(calls, expected);
 }
@@ -67,9 +67,9 @@ TEST(SystemOrderTest, ASystemCreatedDuringAStepTakesItsTurnThereOnlyWhenItsPlace
     runtime.Frame(0.0f);
     const std::vector<std::string> expected{
         "begin 20", "begin 30",  // the first frame: the new 30 runs after its creator, the new 10 waits
-        "tween 10", "tween 30", "late 10", "late 30", "render 10", "render 30", "end 10", "end 30",
+        "tween 10", "tween 30", "late 10",  "late 30", "render 10", "render 30", "end 10", "end 30",
         "begin 10", "begin 20", "begin 30",  // the creator runs once a step, in its place
-        "tween 10", "tween 30", "late 10", "late 30", "render 10", "render 30", "end 10", "end 30",
+        "tween 10", "tween 30", "late 10",  "late 30", "render 10", "render 30", "end 10", "end 30",
     };
     EXPECT_EQ(calls, expected);
 }

@@ -25,14 +25,10 @@ struct AccumulatorCase {
 
 TEST(FixedStepAccumulator, StepsFollowScaledFrameTimeAndTheCap) {
     const AccumulatorCase cases[] = {
-        {"60 fps for a second", 1.0f / 60, 60, 1.0f, 50},
-        {"30 fps for a second", 1.0f / 30, 30, 1.0f, 50},
-        {"exactly one step per frame", 0.02f, 100, 1.0f, 100},
-        {"frames shorter than a step", 0.005f, 8, 1.0f, 2},
-        {"half time scale", 1.0f / 60, 60, 0.5f, 25},
-        {"paused", 1.0f / 60, 60, 0.0f, 0},
-        {"a 5 s stall is capped at 1/3 s", 5.0f, 1, 1.0f, 16},
-        {"double speed", 0.02f, 10, 2.0f, 20},
+        {"60 fps for a second", 1.0f / 60, 60, 1.0f, 50},      {"30 fps for a second", 1.0f / 30, 30, 1.0f, 50},
+        {"exactly one step per frame", 0.02f, 100, 1.0f, 100}, {"frames shorter than a step", 0.005f, 8, 1.0f, 2},
+        {"half time scale", 1.0f / 60, 60, 0.5f, 25},          {"paused", 1.0f / 60, 60, 0.0f, 0},
+        {"a 5 s stall is capped at 1/3 s", 5.0f, 1, 1.0f, 16}, {"double speed", 0.02f, 10, 2.0f, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

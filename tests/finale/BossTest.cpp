@@ -58,7 +58,7 @@ TEST_F(BossTest, FliesFurtherAndLongerWithTheFinalesPowerEasingOutToItsEnd) {
         const int half = static_cast<int>(std::lround(c.seconds / 2 / kFrame));
         Step(half, kFrame);
         EXPECT_NEAR(BossZ(), 12 + c.length * 0.75f, c.length * 0.002f);  // out-quad: 3/4 of the way at half time
-        Step(half - 2, kFrame);  // two frames short of the end
+        Step(half - 2, kFrame);                                          // two frames short of the end
         EXPECT_LT(BossZ(), 12 + c.length - 0.001f);
         Step(3, kFrame);
         EXPECT_EQ(boss->GetTransform().Position(), start + Vector3(0, 0, c.length));

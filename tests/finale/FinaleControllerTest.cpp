@@ -69,9 +69,7 @@ TEST_F(FinaleControllerTest, ATapAddsTapPowerClampedBeforeTheDrain) {
     const float drain = 0.3f * kDt;
     const Case cases[] = {
         {0.95f, true, 1.0f - drain},  // 1.1 is clamped to 1, then drained
-        {0.5f, true, 0.65f - drain},
-        {0.5f, false, 0.5f - drain},
-        {0.002f, false, 0.0f},        // the drain stops at 0
+        {0.5f, true, 0.65f - drain}, {0.5f, false, 0.5f - drain}, {0.002f, false, 0.0f},  // the drain stops at 0
         {1.0f, true, 1.0f - drain},
     };
     for (const Case& c : cases) {

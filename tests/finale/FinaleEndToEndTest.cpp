@@ -53,7 +53,8 @@ TEST_F(FinaleEndToEndTest, TheDragonArrivesAfterTheTapWindowAndTheBossEndsInTheW
         // The boss reached the bricks in its path before it went limp: they are knocked on
         // down the track.
         float furthestBrick = 0;
-        for (const auto& brick : wall->bricks) furthestBrick = std::max(furthestBrick, brick->GetTransform().Position().z);
+        for (const auto& brick : wall->bricks)
+            furthestBrick = std::max(furthestBrick, brick->GetTransform().Position().z);
         EXPECT_GT(furthestBrick, wall->GetTransform().Position().z + 5);
         EXPECT_NEAR(crashed - launched, (1 + 3 * power) * 0.6, (1 + 3 * power) * 0.25);  // in the flight's last stretch
         EXPECT_EQ(wins, 1);

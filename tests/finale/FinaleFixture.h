@@ -33,11 +33,13 @@ protected:
           {"id": "rig", "name": "CameraRig", "components": [{"type": "CameraController", "cameraFollow": "holder"}]},
           {"id": "holder", "name": "CameraHolder", "parent": "rig", "components": [
             {"type": "CameraFollow", "parentObject": "rig", "smoothSpeed": 8, "offset": [0, 11, -11.5]}]}
-        ]})", "main.json");
+        ]})",
+                  "main.json");
         LoadScene(R"({"objects": [
           {"id": "finish", "prefab": "prefabs/finish.json"},
           {"id": "runner", "prefab": "prefabs/runner.json", "transform": {"position": [0, 0, 2]}}
-        ]})", "level.json");
+        ]})",
+                  "level.json");
         Step(3);  // first frames; the game reports the level's start
         boss = FindComponent<Boss>("Boss");
         wall = FindComponent<Wall>("Wall");

@@ -9,10 +9,10 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "finale/FinishSegment.h"
 #include "tests/support/HeadlessFixture.h"
@@ -37,7 +37,8 @@ constexpr const char* kStone = "#E9E1D3";  // the tinted material's colour in th
 std::string Segment(const std::string& id, float z) {
     return R"({"id": ")" + id + R"(", "parent": "track", "transform": {"position": [0, 0, )" + std::to_string(z) +
            R"(]}, "components": [
-        {"type": "MeshRenderer", "mesh": "cube", "materials": [{"color": "#8C7B6B"}, {"color": ")" + kStone + R"("}]},
+        {"type": "MeshRenderer", "mesh": "cube", "materials": [{"color": "#8C7B6B"}, {"color": ")" +
+           kStone + R"("}]},
         {"type": "BoxCollider", "isTrigger": true, "center": [0, 2, 0], "size": [8, 4, 4]},
         {"type": "FinishSegment"}]})";
 }
@@ -51,10 +52,13 @@ std::string Track(float startPosZ, float endPosZ, const std::vector<float>& segm
     }
     return R"({"objects": [
       {"id": "track", "name": "Finish Track", "components": [{"type": "FinishMain",
-        "platformGradient": {"colors": [[")" + std::string(kRestStart) + R"(", 0], [")" + kRestEnd + R"(", 1]]},
-        "colorGradient": {"colors": [[")" + kLitStart + R"(", 0], [")" + kLitEnd + R"(", 1]]},
-        "startPosZ": )" + std::to_string(startPosZ) + R"(, "endPosZ": )" + std::to_string(endPosZ) +
-           R"(, "finishSegments": [)" + list + "]}]}" + segments + "]}";
+        "platformGradient": {"colors": [[")" +
+           std::string(kRestStart) + R"(", 0], [")" + kRestEnd + R"(", 1]]},
+        "colorGradient": {"colors": [[")" +
+           kLitStart + R"(", 0], [")" + kLitEnd + R"(", 1]]},
+        "startPosZ": )" +
+           std::to_string(startPosZ) + R"(, "endPosZ": )" + std::to_string(endPosZ) + R"(, "finishSegments": [)" +
+           list + "]}]}" + segments + "]}";
 }
 
 class FinishTrackTest : public testing_support::HeadlessFixture {

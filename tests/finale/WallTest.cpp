@@ -274,7 +274,8 @@ TEST_F(ListedBricksTest, BricksListedInTheSceneAreKeptAsListed) {
       {"id": "near", "name": "Near", "parent": "wall", "components": [{"type": "RigidBody", "isKinematic": true}]},
       {"id": "high", "name": "High", "parent": "wall", "components": [{"type": "RigidBody", "isKinematic": true}]},
       {"id": "chip", "name": "Chip", "parent": "high", "components": [{"type": "RigidBody"}, {"type": "Brick", "rb": "high"}]}
-    ]})", "level.json");
+    ]})",
+              "level.json");
     Step();
     Wall* wall = FindComponent<Wall>("Wall");
     ASSERT_NE(wall, nullptr);

@@ -136,6 +136,7 @@ TEST_F(WinCoinsTest, TheFinishTracksMultipliersRiseFromX1ToX12AlongIt) {
     for (int n = 1; n <= 12; ++n) {
         engine::SceneObject* label = Find("Multiplier x" + std::to_string(n));
         ASSERT_NE(label, nullptr) << n;
-        EXPECT_EQ(label->GetTransform().Find("Text")->Owner().GetComponent<engine::Text>()->GetText(), "x" + std::to_string(n));
+        EXPECT_EQ(label->GetTransform().Find("Text")->Owner().GetComponent<engine::Text>()->GetText(),
+                  "x" + std::to_string(n));
     }
 }

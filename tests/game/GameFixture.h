@@ -35,8 +35,8 @@ protected:
             {"id": "levels", "name": "Levels", "components": [)";
         if (withProvider) s << R"({"type": "SceneLevelsProvider"}, )";
         s << R"({"type": "LevelsController", "levelOffset": )" << levelOffset << R"(}]},
-            {"id": "save", "name": "Save", "components": [{"type": "SaveLoadSystem", "saveDelay": )" << saveDelay
-          << R"(}]}]})";
+            {"id": "save", "name": "Save", "components": [{"type": "SaveLoadSystem", "saveDelay": )"
+          << saveDelay << R"(}]}]})";
         return s.str();
     }
 

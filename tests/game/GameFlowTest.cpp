@@ -21,7 +21,8 @@ TEST_F(GameFlowTest, StartUpRunsOneFrameAfterGameCsFirstFrameInOrder) {
         events.push_back("start " + std::to_string(n) + "@" + std::to_string(Frame()) +
                          (engine::Analytics::Get().IsInitialized() ? " analytics on" : " analytics off"));
     });
-    Game().OnLevelLoaded.Subscribe([&](int n) { events.push_back("loaded " + std::to_string(n) + "@" + std::to_string(Frame())); });
+    Game().OnLevelLoaded.Subscribe(
+        [&](int n) { events.push_back("loaded " + std::to_string(n) + "@" + std::to_string(Frame())); });
     Step(1);
     EXPECT_TRUE(events.empty()) << "nothing happens on GameC's first frame";
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
@@ -62,17 +63,17 @@ TEST_F(GameFlowTest, EndingALevelSetsGameOverAndTheNextLoadClearsIt) {
 TEST_F(GameFlowTest, AnalyticsNamesFollowTheirOwnCounter) {
     MakeContent(3);
     Launch();
-    Step(6);                     // start Level_1
-    Game().LevelEnd(true);       // complete Level_1, counter 2
-    Game().NextLevel();          // start Level_2
+    Step(6);                // start Level_1
+    Game().LevelEnd(true);  // complete Level_1, counter 2
+    Game().NextLevel();     // start Level_2
     Step(5);
-    Game().LevelEnd(false);      // fail Level_2
-    Game().RestartLevel();       // start Level_2
+    Game().LevelEnd(false);  // fail Level_2
+    Game().RestartLevel();   // start Level_2
     Step(5);
-    Game().LevelEnd(true);       // complete Level_2, counter 3
-    Game().LevelEnd(true);       // ignored: no attempt was started
+    Game().LevelEnd(true);                // complete Level_2, counter 3
+    Game().LevelEnd(true);                // ignored: no attempt was started
     SLS::Data().Game.Level.SetValue(30);  // the debug console
-    Game().LoadLevel();          // start Level_3
+    Game().LoadLevel();                   // start Level_3
     Step(5);
     EXPECT_EQ(Store().GetInt("AH_GA_Level", 0), 3);
 

@@ -18,7 +18,7 @@ TEST_F(LevelLoadingTest, LevelNumbersWrapOntoTheExistingLevels) {
     struct Row {
         int n, k0, k3;
     };
-    const Row rows[] = {{1, 1, 1},   {10, 10, 10}, {11, 1, 4}, {16, 6, 9},  {17, 7, 10}, {18, 8, 4},
+    const Row rows[] = {{1, 1, 1},   {10, 10, 10}, {11, 1, 4}, {16, 6, 9},    {17, 7, 10}, {18, 8, 4},
                         {20, 10, 6}, {0, 10, 10},  {-1, 9, 9}, {-10, 10, 10}, {-23, 7, 7}};
     for (const Row& r : rows) {
         Levels().levelOffset = 0;

@@ -15,8 +15,12 @@ struct Host : engine::Component {};
 
 class RoutineHelpersTest : public testing_support::HeadlessFixture {
 protected:
-    Host* MakeHost() { return Scenes().LoadSceneFromTextNow(R"({"objects": [{"name": "Host"}]})", "host.json")
-                           .Root(0).AddComponent<Host>(); }
+    Host* MakeHost() {
+        return Scenes()
+            .LoadSceneFromTextNow(R"({"objects": [{"name": "Host"}]})", "host.json")
+            .Root(0)
+            .AddComponent<Host>();
+    }
     double Now() const { return engine::Time::Now(); }
 };
 
@@ -25,7 +29,8 @@ TEST_F(RoutineHelpersTest, LerpStartsAtOnceAndEndsExactlyOnItsGoalThenBackWithPi
     for (bool pingPong : {false, true}) {
         std::vector<float> values;
         CoroutineTemplate::Settings settings(false, 0.0f, pingPong, false, 0.0f);
-        CoroutineTemplate::LerpCoroutine(host, 1.0f, 0.0f, 10.0f, [&](float v) { values.push_back(v); }, {}, settings);
+        CoroutineTemplate::LerpCoroutine(
+            host, 1.0f, 0.0f, 10.0f, [&](float v) { values.push_back(v); }, {}, settings);
         ASSERT_EQ(values.size(), 1u) << "the first value comes inside the starting call";
         EXPECT_EQ(values[0], 0.0f);
         StepSeconds(2.5f);
@@ -54,8 +59,9 @@ TEST_F(RoutineHelpersTest, CurvesAndZeroTimeDeliverTheEndValueAtOnce) {
     CoroutineTemplate::LerpCoroutine(host, 0.0f, 2.0f, 4.0f, [&](float v) { values.push_back(v); });
     EXPECT_EQ(values, std::vector<float>{4.0f});
     values.clear();
-    CoroutineTemplate::LerpCoroutine(host, 0.0f, 2.0f, 4.0f, [&](float v) { values.push_back(v); }, {},
-                                     CoroutineTemplate::Settings(false, 0.0f, true, false, 0.0f));
+    CoroutineTemplate::LerpCoroutine(
+        host, 0.0f, 2.0f, 4.0f, [&](float v) { values.push_back(v); }, {},
+        CoroutineTemplate::Settings(false, 0.0f, true, false, 0.0f));
     EXPECT_EQ(values, std::vector<float>{2.0f});
 }
 
@@ -64,8 +70,12 @@ TEST_F(RoutineHelpersTest, RepeatWaitsTheIntervalAfterEachPassAndTheDelayOnlyBef
     std::vector<float> firstValues;
     std::vector<double> ends;
     CoroutineTemplate::Settings settings(true, 0.25f, false, true, 0.5f);
-    CoroutineTemplate::LerpCoroutine(host, 1.0f, 5.0f, 6.0f, [&](float v) { if (v == 5.0f) firstValues.push_back(v); },
-                                     [&] { ends.push_back(Now()); }, settings);
+    CoroutineTemplate::LerpCoroutine(
+        host, 1.0f, 5.0f, 6.0f,
+        [&](float v) {
+            if (v == 5.0f) firstValues.push_back(v);
+        },
+        [&] { ends.push_back(Now()); }, settings);
     EXPECT_EQ(firstValues.size(), 1u) << "invokeOnceBeforeDelay delivers the start value before the delay";
     StepSeconds(4.6f);
     ASSERT_EQ(ends.size(), 3u);
@@ -83,8 +93,12 @@ TEST_F(RoutineHelpersTest, RepeatCoroutines) {
 
     std::vector<std::pair<int, double>> counted;
     bool ended = false;
-    CoroutineTemplate::RepeatCoroutine(host, 3, 0.2f, [&](int i) { counted.push_back({i, Now()}); },
-                                       [&] { ended = true; });
+    CoroutineTemplate::RepeatCoroutine(
+        host, 3, 0.2f,
+        [&](int i) {
+            counted.push_back({i, Now()});
+        },
+        [&] { ended = true; });
     EXPECT_TRUE(counted.empty());
     StepSeconds(1.05f);
     EXPECT_EQ(endless, (std::vector<int>{0, 1, 2}));
@@ -100,7 +114,8 @@ TEST_F(RoutineHelpersTest, RepeatCoroutines) {
     EXPECT_EQ(endless.size(), 3u);
 
     bool endedAtOnce = false;
-    CoroutineTemplate::RepeatCoroutine(host, 0, 1.0f, [](int) { FAIL(); }, [&] { endedAtOnce = true; });
+    CoroutineTemplate::RepeatCoroutine(
+        host, 0, 1.0f, [](int) { FAIL(); }, [&] { endedAtOnce = true; });
     EXPECT_TRUE(endedAtOnce);
 }
 
@@ -130,8 +145,9 @@ TEST_F(RoutineHelpersTest, ChainRunsItsLinksOneAfterAnother) {
     auto ended = [&](const std::string& name) { return [&events, name] { events.push_back(name + " ends"); }; };
     auto head = CoroutineTemplate::LerpCoroutine(host, true, 0.2f, 0.0f, 1.0f, link("a"), ended("a"));
     auto second = CoroutineTemplate::LerpCoroutine(host, false, 0.2f, 0.0f, 1.0f, link("b"), ended("b"));
-    auto third = CoroutineTemplate::LerpCoroutine(host, false, 0.2f, engine::Vector3{}, engine::Vector3{1, 1, 1},
-                                                  [&](engine::Vector3) { link("c")(0); }, ended("c"));
+    auto third = CoroutineTemplate::LerpCoroutine(
+        host, false, 0.2f, engine::Vector3{}, engine::Vector3{1, 1, 1}, [&](engine::Vector3) { link("c")(0); },
+        ended("c"));
     auto last = head->Then(second)->Then(third);
     EXPECT_EQ(last->ParrentCoroutine()->ParrentCoroutine(), head);
     EXPECT_EQ(events, std::vector<std::string>{"a runs"}) << "only the head starts at once";
@@ -145,7 +161,10 @@ TEST_F(RoutineHelpersTest, AfterNextFrameRunsOnTheNextFrameOnlyWhileItsOwnerIsAc
     int runs = 0;
     uint64_t ranOn = 0;
     const uint64_t startedOn = engine::Time::FrameCount();
-    CoroutineTemplate::DoAfterNextFrameCoroutine(host, [&] { ++runs; ranOn = engine::Time::FrameCount(); });
+    CoroutineTemplate::DoAfterNextFrameCoroutine(host, [&] {
+        ++runs;
+        ranOn = engine::Time::FrameCount();
+    });
     CoroutineTemplate::DoAfterNextFrameCoroutine(doomed, [&] { runs += 100; });
     doomed->Owner().SetActive(false);
     EXPECT_EQ(runs, 0);

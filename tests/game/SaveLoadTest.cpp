@@ -85,8 +85,8 @@ TEST_F(SaveLoadTest, UnreadableOrIncompleteRecordsNeverLoseTheStoredText) {
     const Case cases[] = {
         {R"({"Game":{"Level":{"value":7}}})", 7, 0, true, false},
         {"{}", 1, 0, true, false},
-        {R"({"Game":{"Level":{"value":"seven"},"Coins":{"value":5}},"Settings":{"SoundEnabled":{"value":false}}})", 1, 5,
-         false, true},
+        {R"({"Game":{"Level":{"value":"seven"},"Coins":{"value":5}},"Settings":{"SoundEnabled":{"value":false}}})", 1,
+         5, false, true},
         {R"({"Game":{"Level":{"value":1.5}}})", 1, 0, true, true},
         {R"({"Game":{"Level":{"value":18446744073709551615}}})", 1, 0, true, true},
         {R"({"Game":[1,2]})", 1, 0, true, true},

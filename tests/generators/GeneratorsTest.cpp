@@ -81,8 +81,8 @@ TEST_P(GeneratorTest, WritesExactlyTheCheckedInFiles) {
 INSTANTIATE_TEST_SUITE_P(Generators, GeneratorTest,
                          testing::Values("make_levels.py", "make_finish_prefab.py", "make_legacy_content.py",
                                          "draw_sprites.py", "draw_icon.py"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return fs::path(info.param).stem().string();
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             return fs::path(test.param).stem().string();
                          });
 
 }  // namespace

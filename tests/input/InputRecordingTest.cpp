@@ -17,9 +17,9 @@
 
 namespace {
 
+using engine::DeviceInput;
 using engine::InputPlayback;
 using engine::InputRecorder;
-using engine::DeviceInput;
 using engine::KeyCode;
 using engine::TouchPhase;
 using engine::Vector2;
@@ -39,10 +39,18 @@ struct InputState {
     std::string text;
 
     static InputState Of(const DeviceInput& input) {
-        return {input.MouseButtonDown(),         input.MouseButton(),          input.MouseButtonUp(),
-                input.MousePosition(),           input.TouchCount(),           input.GetTouch(0).position,
-                input.GetTouch(0).phase,         input.GetTouch(1).position,   input.GetKey(KeyCode::Space),
-                input.GetKeyDown(KeyCode::Space), input.GetKeyUp(KeyCode::Space), input.InputString()};
+        return {input.MouseButtonDown(),
+                input.MouseButton(),
+                input.MouseButtonUp(),
+                input.MousePosition(),
+                input.TouchCount(),
+                input.GetTouch(0).position,
+                input.GetTouch(0).phase,
+                input.GetTouch(1).position,
+                input.GetKey(KeyCode::Space),
+                input.GetKeyDown(KeyCode::Space),
+                input.GetKeyUp(KeyCode::Space),
+                input.InputString()};
     }
     bool operator==(const InputState&) const = default;
 };
@@ -72,7 +80,9 @@ void Script(int frame, DeviceInput& input) {
         default: break;
     }
 }
-float FrameSeconds(int frame) { return frame % 3 == 0 ? 1.0f / 50.0f : 1.0f / 60.0f + 1e-4f * static_cast<float>(frame); }
+float FrameSeconds(int frame) {
+    return frame % 3 == 0 ? 1.0f / 50.0f : 1.0f / 60.0f + 1e-4f * static_cast<float>(frame);
+}
 constexpr int kScriptFrames = 8;
 
 class InputRecordingTest : public ::testing::Test {

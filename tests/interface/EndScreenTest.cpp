@@ -1,8 +1,8 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/WinUI.h"
 #include "tests/interface/InterfaceFixture.h"
+#include "ui/WinUI.h"
 
 namespace {
 
@@ -39,9 +39,11 @@ TEST_F(EndScreenTest, OnlyTheMatchingScreenShowsAndTheWinScreenPlaysItsEffectsEa
         const char* shown;
         const char* other;
     };
-    for (const Case c : {Case{true, "winPanel", "losePanel"}, Case{false, "losePanel", "winPanel"}, Case{true, "winPanel", "losePanel"}}) {
+    for (const Case c : {Case{true, "winPanel", "losePanel"}, Case{false, "losePanel", "winPanel"},
+                         Case{true, "winPanel", "losePanel"}}) {
         SCOPED_TRACE(c.shown);
-        for (const char* effect : {"Win Confetti 1", "Win Confetti 2"}) FindComponent<engine::ParticleSystem>(effect)->Stop();
+        for (const char* effect : {"Win Confetti 1", "Win Confetti 2"})
+            FindComponent<engine::ParticleSystem>(effect)->Stop();
         Game().LevelEnd(c.won);
         StepSeconds(c.won ? 0.6f : 1.6f);  // the lose screen waits a second, for the fall to be seen
         EXPECT_TRUE(Active(std::string(c.shown) + "Content"));

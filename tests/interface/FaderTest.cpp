@@ -66,9 +66,11 @@ protected:
     void Load(float dotsSpeed, bool active = true) {
         LoadScene(R"({"objects": [
             {"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
-            {"id": "label", "name": "label", "parent": "canvas", "active": )" + std::string(active ? "true" : "false") +
+            {"id": "label", "name": "label", "parent": "canvas", "active": )" +
+                  std::string(active ? "true" : "false") +
                   R"(, "transform": {"type": "RectTransform"}, "components": [{"type": "Text", "text": "designer text"},
-              {"type": "LoadingScreen", "loadingTMP": "label", "dotsSpeed": )" + std::to_string(dotsSpeed) + "}]}]}");
+              {"type": "LoadingScreen", "loadingTMP": "label", "dotsSpeed": )" +
+                  std::to_string(dotsSpeed) + "}]}]}");
     }
     std::string Label() { return FindComponent<engine::Text>("label")->GetText(); }
 };

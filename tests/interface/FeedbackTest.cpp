@@ -14,10 +14,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/services/Haptics.h"
 #include "finale/FinaleController.h"
-#include "track/PoolFx.h"
-#include "track/PoolManager.h"
 #include "tests/interface/InterfaceFixture.h"
 #include "tests/interface/RecordingDevice.h"
+#include "track/PoolFx.h"
+#include "track/PoolManager.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ protected:
     };
     static Taps HapticTaps() {
         const engine::Haptics& h = engine::Haptics::Get();
-        return {h.PlayCount(HapticStrength::Light), h.PlayCount(HapticStrength::Medium), h.PlayCount(HapticStrength::Heavy)};
+        return {h.PlayCount(HapticStrength::Light), h.PlayCount(HapticStrength::Medium),
+                h.PlayCount(HapticStrength::Heavy)};
     }
 
     void Poof(const char* prefab) {
@@ -115,7 +116,7 @@ protected:
     }
 
     static constexpr const char* kSounds[] = {"pickup", "pickup_bad", "portal", "launch", "tap",
-                                              "wall", "win", "lose", "click"};
+                                              "wall",   "win",        "lose",   "click"};
     RecordingDevice* recorder = nullptr;
 };
 
@@ -127,7 +128,9 @@ TEST_F(FeedbackTest, EachMomentPlaysItsSoundAndItsHapticTapOnce) {
         SCOPED_TRACE(m.what);
         ASSERT_EQ(Heard(), "");
         Taps expected = HapticTaps();
-        ++(m.haptic == HapticStrength::Light ? expected.light : m.haptic == HapticStrength::Medium ? expected.medium : expected.heavy);
+        ++(m.haptic == HapticStrength::Light    ? expected.light
+           : m.haptic == HapticStrength::Medium ? expected.medium
+                                                : expected.heavy);
         m.raise();
         Step();
         EXPECT_EQ(Heard(), m.sound);
@@ -211,7 +214,8 @@ TEST_F(FeedbackTest, ABadCueIsALoadErrorNamingFileObjectAndField) {
                               "'ParticleSystem.Play' is not a method that content may call"}}) {
         SCOPED_TRACE(c.cue);
         const std::string scene = std::string(R"({"objects": [{"id": "fx", "name": "Fx", "components": [
-            {"type": "ParticleSystem"}, {"type": "FeedbackOnPlay", "cue": )") + c.cue + "}]}]}";
+            {"type": "ParticleSystem"}, {"type": "FeedbackOnPlay", "cue": )") +
+                                  c.cue + "}]}]}";
         const std::string message = ContentErrorOf(scene, "scenes/bad.json");
         EXPECT_NE(message.find("scenes/bad.json"), std::string::npos) << message;
         EXPECT_NE(message.find("object 'fx'"), std::string::npos) << message;

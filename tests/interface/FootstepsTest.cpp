@@ -53,7 +53,8 @@ TEST_F(FootstepsTest, TheRunClipSoundsAStepAsEachFootComesDownAndNoneWhileStandi
 TEST_F(FootstepsTest, AnUnknownSoundIsALoadError) {
     Start();
     const std::string message = ContentErrorOf(R"({"objects": [{"id": "r", "name": "R", "components": [
-        {"type": "Footsteps", "sound": "clatter"}]}]})", "scenes/bad.json");
+        {"type": "Footsteps", "sound": "clatter"}]}]})",
+                                               "scenes/bad.json");
     EXPECT_NE(message.find("object 'r'"), std::string::npos) << message;
     EXPECT_NE(message.find("Footsteps.sound"), std::string::npos) << message;
     EXPECT_NE(message.find("no sound named 'clatter'"), std::string::npos) << message;

@@ -124,7 +124,10 @@ protected:
         std::string out;
         for (const char* id : {"s1", "s2", "s3"}) {
             const engine::SpritePtr& s = FindComponent<engine::Image>(id)->GetSprite();
-            out += s == Sprite("builtin/circle") ? 'C' : s == Sprite("builtin/square") ? 'S' : s == Sprite("builtin/rounded") ? 'R' : '?';
+            out += s == Sprite("builtin/circle")    ? 'C'
+                   : s == Sprite("builtin/square")  ? 'S'
+                   : s == Sprite("builtin/rounded") ? 'R'
+                                                    : '?';
         }
         return out;
     }
@@ -135,7 +138,8 @@ protected:
 
 TEST_F(HudDisplaysTest, StarsShowTheFirstCountSlotsEarned) {
     auto* stars = FindComponent<Morvel::UI::StarsUI>("displays");
-    const std::pair<int, const char*> cases[] = {{0, "SSS"}, {-2, "SSS"}, {1, "CSS"}, {2, "CCS"}, {3, "CCC"}, {7, "CCC"}};
+    const std::pair<int, const char*> cases[] = {{0, "SSS"}, {-2, "SSS"}, {1, "CSS"},
+                                                 {2, "CCS"}, {3, "CCC"},  {7, "CCC"}};
     for (auto [count, slots] : cases) {
         stars->SetCount(count);
         EXPECT_EQ(Slots(), slots) << count;
@@ -150,12 +154,9 @@ TEST_F(HudDisplaysTest, TheProgressLabelIsWrittenAtOnceAndTheBarMovesOverTheFill
         float fill;
     };
     const Case cases[] = {
-        {[&] { progress->SetProgress(0.5f); }, "50 %", 0.5f},
-        {[&] { progress->SetProgress(1.5f); }, "150 %", 1.0f},
-        {[&] { progress->SetProgress(3, 10); }, "3 %", 0.3f},
-        {[&] { progress->SetProgress(0, 0); }, "0 %", 0.0f},
-        {[&] { progress->SetProgress(0.25f); }, "25 %", 0.25f},
-        {[&] { progress->ResetProgress(); }, "0 %", 0.0f},
+        {[&] { progress->SetProgress(0.5f); }, "50 %", 0.5f},   {[&] { progress->SetProgress(1.5f); }, "150 %", 1.0f},
+        {[&] { progress->SetProgress(3, 10); }, "3 %", 0.3f},   {[&] { progress->SetProgress(0, 0); }, "0 %", 0.0f},
+        {[&] { progress->SetProgress(0.25f); }, "25 %", 0.25f}, {[&] { progress->ResetProgress(); }, "0 %", 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -78,8 +78,9 @@ private:
             return t.contains(key) ? std::array<float, 2>{t[key][0].get<float>(), t[key][1].get<float>()}
                                    : std::array<float, 2>{dx, dy};
         };
-        const auto amin = v2("anchorMin", 0.5f, 0.5f), amax = v2("anchorMax", 0.5f, 0.5f), pivot = v2("pivot", 0.5f, 0.5f),
-                   pos = v2("anchoredPosition", 0, 0), delta = v2("sizeDelta", 100, 100);
+        const auto amin = v2("anchorMin", 0.5f, 0.5f), amax = v2("anchorMax", 0.5f, 0.5f),
+                   pivot = v2("pivot", 0.5f, 0.5f), pos = v2("anchoredPosition", 0, 0),
+                   delta = v2("sizeDelta", 100, 100);
         std::array<float, 4> r{};
         for (int a = 0; a < 2; ++a) {
             const float lo = p[a] + (p[a + 2] - p[a]) * amin[a], hi = p[a] + (p[a + 2] - p[a]) * amax[a];
@@ -132,7 +133,8 @@ protected:
         const std::filesystem::path real = ELEMENT_RUN_CONTENT_DIR;
         std::filesystem::create_directories(dir.Path() / "content/scenes");
         for (const auto& entry : std::filesystem::directory_iterator(real))
-            if (entry.path().filename() != "scenes") std::filesystem::create_symlink(entry.path(), dir.Path() / "content" / entry.path().filename());
+            if (entry.path().filename() != "scenes")
+                std::filesystem::create_symlink(entry.path(), dir.Path() / "content" / entry.path().filename());
         for (const auto& entry : std::filesystem::directory_iterator(real / "scenes"))
             std::filesystem::create_symlink(entry.path(), dir.Path() / "content/scenes" / entry.path().filename());
         std::ifstream in(real / "scenes/main.json");
@@ -148,10 +150,11 @@ protected:
         const std::string scene = "shot_" + name;
         dir.Write("content/scenes/" + scene + ".json", variant.Scene().dump());
         const std::string file = (dir.Path() / (scene + "-" + std::to_string(w) + ".png")).string();
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + std::string(ELEMENT_RUN_BINARY) +
-                                    " --content " + (dir.Path() / "content").string() + " --scene " + scene +
-                                    " --frames 48 --window " + std::to_string(w) + "x" + std::to_string(h) + " --data-dir " +
-                                    (dir.Path() / ("data-" + name)).string() + " --screenshot " + file + " > /dev/null 2>&1";
+        const std::string command =
+            "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + std::string(ELEMENT_RUN_BINARY) + " --content " +
+            (dir.Path() / "content").string() + " --scene " + scene + " --frames 48 --window " + std::to_string(w) +
+            "x" + std::to_string(h) + " --data-dir " + (dir.Path() / ("data-" + name)).string() + " --screenshot " +
+            file + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return Shot(engine::Sprite::Load(file, file));
     }
@@ -189,8 +192,11 @@ TEST_F(InterfaceScreenshotTest, TheHudSitsInItsCornersAtEveryScreenShape) {
         const Shot shot = Take("hud", hud, w, h);
         ASSERT_EQ(shot.Width(), w);
         Expect(shot, hud, w, h,
-               {{"restartButton", kOrange, 0.5f, true}, {"levelLabel", kWhite, 0.05f, true}, {"coinIcon", kGold, 0.4f, true},
-                {"coinsLabel", kWhite, 0.01f, false}, {"settingsGear", kWhite, 0.3f, true}});
+               {{"restartButton", kOrange, 0.5f, true},
+                {"levelLabel", kWhite, 0.05f, true},
+                {"coinIcon", kGold, 0.4f, true},
+                {"coinsLabel", kWhite, 0.01f, false},
+                {"settingsGear", kWhite, 0.3f, true}});
         // The bar's place lies over the track, where a pickup may show through: neither its white
         // frame nor its orange fill is drawn there.
         EXPECT_LT(shot.Share(hud.On("tapBar", w, h), kWhite), 0.05f) << "no tap bar outside the finale";
@@ -204,7 +210,8 @@ TEST_F(InterfaceScreenshotTest, TheTapBarFillsFromTheLeftInTheMiddleOfTheScreen)
         // The bar shows from the start: the panel shows and hides an empty object of its own
         // instead, as the level's load hides the panel.
         Json scene = main;
-        scene["objects"].push_back({{"id", "spareContent"}, {"parent", "finalPanel"}, {"transform", {{"type", "RectTransform"}}}});
+        scene["objects"].push_back(
+            {{"id", "spareContent"}, {"parent", "finalPanel"}, {"transform", {{"type", "RectTransform"}}}});
         Layout finale(scene);
         finale.Component("finalPanel", "FinalUI")["content"] = "spareContent";
         finale.Object("finalContent")["active"] = true;
@@ -229,7 +236,9 @@ TEST_F(InterfaceScreenshotTest, TheWinScreenShowsItsTitleStarsAndButton) {
         win.Component("winPanelButton", "Button")["interactable"] = true;
         const Shot shot = Take("win", win, w, h);
         Expect(shot, win, w, h,
-               {{"winPanelTitle", kGold, 0.1f, true}, {"winStar2", kGold, 0.3f, true}, {"winPanelButton", kBlue, 0.6f, true},
+               {{"winPanelTitle", kGold, 0.1f, true},
+                {"winStar2", kGold, 0.3f, true},
+                {"winPanelButton", kBlue, 0.6f, true},
                 {"winPanelButtonLabel", kWhite, 0.05f, false}});
     }
 }
@@ -246,8 +255,11 @@ TEST_F(InterfaceScreenshotTest, TheOpenSettingsPanelHangsUnderTheGear) {
         }
         const Shot shot = Take("settings", settings, w, h);
         Expect(shot, settings, w, h,
-               {{"soundButton", kBlue, 0.5f, false}, {"vibrationButton", kBlue, 0.5f, false}, {"soundIcon", kWhite, 0.1f, false},
-                {"vibrationIcon", kWhite, 0.05f, false}, {"settingsGear", kWhite, 0.3f, true}});
+               {{"soundButton", kBlue, 0.5f, false},
+                {"vibrationButton", kBlue, 0.5f, false},
+                {"soundIcon", kWhite, 0.1f, false},
+                {"vibrationIcon", kWhite, 0.05f, false},
+                {"settingsGear", kWhite, 0.3f, true}});
     }
 }
 

@@ -250,11 +250,27 @@ TEST_F(ShortcutKeysTest, RRestartsTheLevelOnlyWhereTheRestartButtonCouldBeTapped
         std::function<void()> setUp, undo;
     };
     const Case covered[] = {
-        {"the lose screen covers it", [&] { Game().LevelEnd(false); StepSeconds(1.6f); },  // after the death beat
-         [&] { Tap("losePanelButton"); WaitForLevel("Level 1"); loads = 0; }},
-        {"the finale hides it", [&] { FinaleController::Instance()->StartFinale(0.5f); Step(); },
+        {"the lose screen covers it",
+         [&] {
+             Game().LevelEnd(false);
+             StepSeconds(1.6f);
+         },  // after the death beat
+         [&] {
+             Tap("losePanelButton");
+             WaitForLevel("Level 1");
+             loads = 0;
+         }},
+        {"the finale hides it",
+         [&] {
+             FinaleController::Instance()->StartFinale(0.5f);
+             Step();
+         },
          [&] { StepSeconds(2.1f); }},
-        {"R is typed into the console", [&] { Tap("qaToggle"); Tap("qaInput"); },
+        {"R is typed into the console",
+         [&] {
+             Tap("qaToggle");
+             Tap("qaInput");
+         },
          [&] { Tap("qaToggle"); }},
     };
     for (const Case& c : covered) {
@@ -289,7 +305,11 @@ TEST_F(ShortcutKeysTest, ClosingThePanelGivesBackTheTimeScaleItFoundAndAnythingT
         std::function<void()> close;
     };
     const Case closers[] = {
-        {"hiding the gear", [&] { Settings().HideSettingsButton(); Settings().ShowSettingsButton(); }},
+        {"hiding the gear",
+         [&] {
+             Settings().HideSettingsButton();
+             Settings().ShowSettingsButton();
+         }},
         {"a level change", [&] { Game().RestartLevel(); }},
     };
     for (const Case& c : closers) {

@@ -83,7 +83,9 @@ TEST_F(MusicDirectorTest, WithSoundOffTheMusicGoesOnUnheard) {
     RecordingDevice* recorder = device.get();
     engine::Audio::Get().SetDevice(std::move(device));
     StepSeconds(1.0f);
-    auto silent = [&] { return std::all_of(recorder->out.begin(), recorder->out.end(), [](float s) { return s == 0.0f; }); };
+    auto silent = [&] {
+        return std::all_of(recorder->out.begin(), recorder->out.end(), [](float s) { return s == 0.0f; });
+    };
     EXPECT_FALSE(silent()) << "the run loop";
     Tap("settingsGear");
     StepSeconds(0.3f);
@@ -106,7 +108,9 @@ TEST_F(MusicDirectorTest, ASectionTheTrackDoesNotHaveIsALoadErrorNamingTheField)
     } catch (const engine::ContentError& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find("scenes/main.json"), std::string::npos) << message;
-        EXPECT_NE(message.find("'MusicDirector.winStinger': no section 'fanfare' in music/game.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("'MusicDirector.winStinger': no section 'fanfare' in music/game.json"),
+                  std::string::npos)
+            << message;
     }
 }
 

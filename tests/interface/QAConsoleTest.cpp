@@ -34,7 +34,11 @@ TEST_F(QAConsoleTest, AWholeNumberIsStoredAndItsLevelLoaded) {
         const char* level;
     };
     const Case cases[] = {
-        {"12", 12, "Level 2"}, {"0", 0, "Level 10"}, {" +7 ", 7, "Level 7"}, {"-3", -3, "Level 7"}, {"2147483647", 2147483647, "Level 7"},
+        {"12", 12, "Level 2"},
+        {"0", 0, "Level 10"},
+        {" +7 ", 7, "Level 7"},
+        {"-3", -3, "Level 7"},
+        {"2147483647", 2147483647, "Level 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -43,7 +47,8 @@ TEST_F(QAConsoleTest, AWholeNumberIsStoredAndItsLevelLoaded) {
         EXPECT_EQ(SLS::Data().Game.Level.Value(), c.stored);
         WaitForLevel(c.level);
         EXPECT_EQ(FindComponent<engine::Text>("levelLabel")->GetText(), "Level " + std::to_string(c.stored));
-        EXPECT_NE(Store().GetString("Data", "").find("\"Level\":{\"value\":" + std::to_string(c.stored) + "}"), std::string::npos);
+        EXPECT_NE(Store().GetString("Data", "").find("\"Level\":{\"value\":" + std::to_string(c.stored) + "}"),
+                  std::string::npos);
     }
 }
 

@@ -22,8 +22,9 @@ protected:
     std::vector<float> Alphas() {
         auto* ui = FindComponent<Morvel::UI::SettingsUI>("settingsPanel");
         std::vector<float> out;
-        for (engine::Image* image : {ui->sound.Get(), ui->vibration.Get(), ui->soundButton->Owner().GetComponent<engine::Image>(),
-                                     ui->vibrationButton->Owner().GetComponent<engine::Image>(), ui->underlayImage.Get()})
+        for (engine::Image* image :
+             {ui->sound.Get(), ui->vibration.Get(), ui->soundButton->Owner().GetComponent<engine::Image>(),
+              ui->vibrationButton->Owner().GetComponent<engine::Image>(), ui->underlayImage.Get()})
             out.push_back(image->GetColor().a);
         return out;
     }
@@ -72,10 +73,12 @@ TEST_F(SettingsTest, TwoTapsOnEitherToggleReturnTheSettingAndSaveEachTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        const std::string base = std::string(c.icon).substr(0, std::string(c.icon).size() - 4);  // "sound" / "vibration"
+        const std::string base =
+            std::string(c.icon).substr(0, std::string(c.icon).size() - 4);  // "sound" / "vibration"
         for (bool expected : {false, true}) {
             Tap(c.button);
-            const std::string stored = std::string("\"") + c.storedName + "\":{\"value\":" + (expected ? "true" : "false") + "}";
+            const std::string stored =
+                std::string("\"") + c.storedName + "\":{\"value\":" + (expected ? "true" : "false") + "}";
             EXPECT_NE(Record().find(stored), std::string::npos) << "saved at the tap: " << Record();
             EXPECT_EQ(SpriteOf(c.icon), "sprites/" + base + (expected ? "_on.png" : "_off.png"));
             EXPECT_EQ(c.applied(), expected);

@@ -172,14 +172,17 @@ class TutorialItemTest : public testing_support::HeadlessFixture {
 protected:
     void LoadItem(const std::string& objects) {
         LoadScene(R"({"objects": [{"id": "canvas", "name": "Canvas", "transform": {"type": "RectTransform"},
-                     "components": [{"type": "Canvas"}]}, )" + objects + "]}");
+                     "components": [{"type": "Canvas"}]}, )" +
+                  objects + "]}");
         Step(1, kDt);
     }
     void LoadTypeText(const std::string& text, Tutorial_TypeText::TimeType type, float time) {
         LoadItem(R"({"id": "label", "name": "Label", "parent": "canvas", "transform": {"type": "RectTransform"},
-                     "components": [{"type": "Text", "text": ")" + text + R"("},
-                                    {"type": "Tutorial_TypeText", "text": "label", "time": )" + std::to_string(time) +
-                 R"(, "timeType": ")" + (type == Tutorial_TypeText::TimeType::FullTime ? "FullTime" : "TimeForEachChar") + R"("}]})");
+                     "components": [{"type": "Text", "text": ")" +
+                 text + R"("},
+                                    {"type": "Tutorial_TypeText", "text": "label", "time": )" +
+                 std::to_string(time) + R"(, "timeType": ")" +
+                 (type == Tutorial_TypeText::TimeType::FullTime ? "FullTime" : "TimeForEachChar") + R"("}]})");
         label = FindComponent<engine::Text>("Label");
         typer = FindComponent<Tutorial_TypeText>("Label");
     }
@@ -296,16 +299,22 @@ TEST_F(TutorialItemTest, SlidingHandsPassThroughTheirPosesOnTime) {
     // Swipe: right and fading 0.6 s, then from the centre left and fading 0.6 s (1.2 s).
     const std::vector<Case> cases = {
         {R"({"type": "Tutorial_HoldToMove", "hand": "hand", "moveTime": 1.0, "pressTime": 0.2, "interval": 0.4})",
-         {{0.1, 0.5f, 0.9f, 1.0f}, {0.75, 0.0f, 0.8f, 1.0f}, {1.25, 0.5f, 0.8f, 1.0f}, {1.75, 1.0f, 0.8f, 1.0f},
-          {2.5, 0.5f, 1.0f, 1.0f}, {2.9, 0.5f, 0.9f, 1.0f}, {3.55, 0.0f, 0.8f, 1.0f}}},
+         {{0.1, 0.5f, 0.9f, 1.0f},
+          {0.75, 0.0f, 0.8f, 1.0f},
+          {1.25, 0.5f, 0.8f, 1.0f},
+          {1.75, 1.0f, 0.8f, 1.0f},
+          {2.5, 0.5f, 1.0f, 1.0f},
+          {2.9, 0.5f, 0.9f, 1.0f},
+          {3.55, 0.0f, 0.8f, 1.0f}}},
         {R"({"type": "Tutorial_Swipe", "hand": "hand", "moveTime": 1.2})",
          {{0.3, 0.25f, 1.0f, 0.5f}, {0.9, 0.75f, 1.0f, 0.5f}, {1.5, 0.25f, 1.0f, 0.5f}, {4.5, 0.75f, 1.0f, 0.5f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
         RestartRuntime();
-        LoadItem(R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"}, "components": [)" +
-                 c.component + R"(]},
+        LoadItem(
+            R"({"id": "item", "name": "Item", "parent": "canvas", "transform": {"type": "RectTransform"}, "components": [)" +
+            c.component + R"(]},
                     {"id": "hand", "name": "Hand", "parent": "item", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]})");
         auto* item = FindComponent<Morvel::UI::TutorialItem>("Item");
         auto* hand = FindComponent<engine::Image>("Hand");

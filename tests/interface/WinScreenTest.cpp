@@ -10,9 +10,9 @@
 #include "engine/ui/Text.h"
 #include "finale/FinaleController.h"
 #include "game/WinCoins.h"
+#include "tests/interface/InterfaceFixture.h"
 #include "ui/StarsUI.h"
 #include "ui/WinUI.h"
-#include "tests/interface/InterfaceFixture.h"
 
 namespace {
 

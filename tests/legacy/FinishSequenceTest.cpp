@@ -59,13 +59,15 @@ TEST_F(FinishSequenceTest, PlatformsTakeTheRestingRampAtTheirPlaceAndTheActiveRa
     GameManager& manager = *FindComponent<GameManager>("GameManager");
     for (const Case& c : cases) {
         ExpectColor(Platform(c.platform).GetMaterial(1).GetColor(), c.resting, std::string(c.platform) + " resting");
-        ExpectColor(Platform(c.platform).GetMaterial(0).GetColor(), *Color::FromHex("#B3A48E"), std::string(c.platform) + " edge");
+        ExpectColor(Platform(c.platform).GetMaterial(0).GetColor(), *Color::FromHex("#B3A48E"),
+                    std::string(c.platform) + " edge");
     }
     for (const Case& c : cases) {
         manager.PlatformColorSwap(&Platform(c.platform));
         ExpectColor(Platform(c.platform).GetMaterial(1).GetColor(), c.active, std::string(c.platform) + " active");
     }
-    ExpectColor(Platform("P20").GetMaterial(1).GetColor(), {0.5f, 0.5f, 0.5f, 1}, "a swap changes only its own platform");
+    ExpectColor(Platform("P20").GetMaterial(1).GetColor(), {0.5f, 0.5f, 0.5f, 1},
+                "a swap changes only its own platform");
     manager.PlatformColorSwap(&Platform("Single"));
     ExpectColor(Platform("Single").GetMaterial(0).GetColor(), *Color::FromHex("#B3A48E"), "single material untouched");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "platform 'Single' has no second material"));

@@ -73,7 +73,9 @@ protected:
         EXPECT_TRUE(o) << name;
         return *o;
     }
-    engine::RectTransform& Rect(engine::SceneObject& o) { return dynamic_cast<engine::RectTransform&>(o.GetTransform()); }
+    engine::RectTransform& Rect(engine::SceneObject& o) {
+        return dynamic_cast<engine::RectTransform&>(o.GetTransform());
+    }
     std::string TextOf(const char* name) { return Object(name).GetComponent<engine::Text>()->GetText(); }
 
     testing_support::TempDir content;

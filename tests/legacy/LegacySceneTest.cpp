@@ -59,8 +59,10 @@ protected:
             const engine::Vector3 p = runner->GetTransform().Position();
             const float target = GapAhead(p.x, p.z);
             const bool right = target > p.x + 0.3f, left = target < p.x - 0.3f;
-            if (right != holdingRight) right ? input.PressKey(engine::KeyCode::D) : input.ReleaseKey(engine::KeyCode::D);
-            if (left != holdingLeft) left ? input.PressKey(engine::KeyCode::LeftArrow) : input.ReleaseKey(engine::KeyCode::LeftArrow);
+            if (right != holdingRight)
+                right ? input.PressKey(engine::KeyCode::D) : input.ReleaseKey(engine::KeyCode::D);
+            if (left != holdingLeft)
+                left ? input.PressKey(engine::KeyCode::LeftArrow) : input.ReleaseKey(engine::KeyCode::LeftArrow);
             holdingRight = right;
             holdingLeft = left;
             Step();

@@ -35,7 +35,8 @@ std::string Scene(const std::string& runnerFields, const std::string& extra = ""
        "components": [{"type": "BoxCollider", "size": [40, 1, 200]}]},
       {"id": "runner", "prefab": "prefabs/legacy_runner.json", "transform": {"position": [0, )" +
            std::to_string(height) + R"(, 0]},
-       "overrides": {"PlayerMovementOld": {)" + runnerFields + R"(}}})" + extra + "]}";
+       "overrides": {"PlayerMovementOld": {)" +
+           runnerFields + R"(}}})" + extra + "]}";
 }
 
 class PlayerMovementOldTest : public testing_support::HeadlessFixture {

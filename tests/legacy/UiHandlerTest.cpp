@@ -36,7 +36,8 @@ TEST_F(UiHandlerTest, ProgressBarFillsForwardsOrBackwards) {
         bool invert;
         float fill;
     };
-    const Case cases[] = {{0.25f, true, 0.75f}, {0.25f, false, 0.25f}, {1.0f, true, 0.0f}, {0.0f, true, 1.0f}, {0.6f, false, 0.6f}};
+    const Case cases[] = {
+        {0.25f, true, 0.75f}, {0.25f, false, 0.25f}, {1.0f, true, 0.0f}, {0.0f, true, 1.0f}, {0.6f, false, 0.6f}};
     for (const Case& c : cases) {
         UiHandler::ProgressBarSetValue(c.value, c.invert);
         EXPECT_FLOAT_EQ(Object("Progress Fill").GetComponent<engine::Image>()->FillAmount(), c.fill)
@@ -61,7 +62,8 @@ TEST_F(UiHandlerTest, LabelsAndEndPanels) {
 }
 
 TEST_F(UiHandlerTest, TheEnableFlagsSwitchTheirPanelsOnTheFirstFrame) {
-    LaunchHud(R"(, "enableCoins": false, "enableTextOther": false, "enableProgressBar": true, "enableTextLevel": false)");
+    LaunchHud(
+        R"(, "enableCoins": false, "enableTextOther": false, "enableProgressBar": true, "enableTextLevel": false)");
     Step();
     EXPECT_FALSE(Object("Coin Panel").ActiveSelf());
     EXPECT_FALSE(Object("Coin Gain Line").ActiveSelf());

@@ -159,9 +159,7 @@ private:
     std::vector<Gain> gains;
 };
 
-int LevelCount() {
-    return engine::BuildList::Load(ELEMENT_RUN_CONTENT_DIR).Count() - 1;
-}
+int LevelCount() { return engine::BuildList::Load(ELEMENT_RUN_CONTENT_DIR).Count() - 1; }
 
 // Every level of the build list, loaded beside the main scene as the game plays a level and left
 // to idle before the first tap while its obstacles go through their motions.
@@ -308,9 +306,8 @@ TEST_P(LevelsTest, CarefulPlayerReachesTheFinishWithAFullBar) {
         EXPECT_TRUE(sweeps.empty()) << "level 1 teaches steering without obstacles";
     } else {
         EXPECT_FALSE(sweeps.empty());
-        const bool straightBlocked = std::any_of(sweeps.begin(), sweeps.end(), [&](const Area& a) {
-            return a.Overlaps(-halfWidth, halfWidth, 0, finish);
-        });
+        const bool straightBlocked = std::any_of(
+            sweeps.begin(), sweeps.end(), [&](const Area& a) { return a.Overlaps(-halfWidth, halfWidth, 0, finish); });
         EXPECT_TRUE(straightBlocked) << "a runner that never steers reaches the finish";
     }
     // Obstacles side by side across the track make one row.

@@ -10,9 +10,8 @@ TEST(Mathf, DeltaAngleIsTheShortestSignedDifference) {
         float current, target, expected;
     };
     const Case cases[] = {
-        {0, 90, 90},   {90, 0, -90},   {350, 10, 20},   {10, 350, -20},  {0, 180, 180},
-        {180, 0, 180}, {0, -180, 180}, {0, 540, 180},   {30, 30, 0},     {0, 181, -179},
-        {-720, 45, 45}, {0, 179.5f, 179.5f},
+        {0, 90, 90},    {90, 0, -90},  {350, 10, 20}, {10, 350, -20}, {0, 180, 180},  {180, 0, 180},
+        {0, -180, 180}, {0, 540, 180}, {30, 30, 0},   {0, 181, -179}, {-720, 45, 45}, {0, 179.5f, 179.5f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.expected, 1e-4f) << c.current << " -> " << c.target;
@@ -36,13 +35,8 @@ TEST(Mathf, RepeatStaysBelowLengthForEveryInput) {
     };
     const Case cases[] = {
         {-1e-8f, 1, 0},  // 1 - 1e-8 rounds to 1, the same place as 0
-        {-1e-5f, 360, 0},
-        {-1e-30f, 360, 0},
-        {-360, 360, 0},
-        {-0.25f, 1, 0.75f},
-        {720.5f, 360, 0.5f},
-        {-1e7f, 3, 2},
-        {3, 3, 0},
+        {-1e-5f, 360, 0},    {-1e-30f, 360, 0}, {-360, 360, 0}, {-0.25f, 1, 0.75f},
+        {720.5f, 360, 0.5f}, {-1e7f, 3, 2},     {3, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Repeat(" << c.t << ", " << c.length << ")");
@@ -109,7 +103,8 @@ TEST(Mathf, SmoothDampAngleWorkedNumbers) {
     };
     for (const Case& c : cases) {
         float velocity = c.velocity;
-        const float result = Mathf::SmoothDampAngle(c.current, c.target, velocity, c.smoothTime, Mathf::Infinity, c.step);
+        const float result =
+            Mathf::SmoothDampAngle(c.current, c.target, velocity, c.smoothTime, Mathf::Infinity, c.step);
         EXPECT_NEAR(result, c.expected, 2e-4f) << c.current << " -> " << c.target;
         EXPECT_NEAR(velocity, c.expectedVelocity, 2e-2f) << c.current << " -> " << c.target;
     }

@@ -99,11 +99,14 @@ TEST(Random, EverySampleIsAFixedMappingOfTheRawNumbersInOrder) {
         Vector3 expected;  // of seed 7
     };
     const Case cases[] = {
-        {"on the sphere: z, then the angle", [](Random& r) { return r.OnUnitSphere(); },
+        {"on the sphere: z, then the angle",
+         [](Random& r) { return r.OnUnitSphere(); },
          {-0.16457821f, 0.90110624f, 0.40115035f}},
-        {"in the ball: the direction, then the radius", [](Random& r) { return r.InsideUnitSphere(); },
+        {"in the ball: the direction, then the radius",
+         [](Random& r) { return r.InsideUnitSphere(); },
          {-0.035012566f, 0.19170243f, 0.08534121f}},
-        {"in the disc: the angle, then the radius", [](Random& r) { return Vector3(r.InsideUnitCircle()); },
+        {"in the disc: the angle, then the radius",
+         [](Random& r) { return Vector3(r.InsideUnitCircle()); },
          {-0.1613357f, -0.50271463f, 0}},
     };
     for (const Case& c : cases) {
@@ -116,9 +119,7 @@ TEST(Random, EverySampleIsAFixedMappingOfTheRawNumbersInOrder) {
     }
 }
 
-TEST(Random, GlobalIsOneSharedInstance) {
-    EXPECT_EQ(&Random::Global(), &Random::Global());
-}
+TEST(Random, GlobalIsOneSharedInstance) { EXPECT_EQ(&Random::Global(), &Random::Global()); }
 
 }  // namespace
 }  // namespace engine

@@ -136,24 +136,24 @@ TEST_F(ControllerAtALedgeTest, ALedgeTallerThanTheStepIsAWallAtAnySideSpeed) {
     // Above the 0.3 step offset (0.34 still below the top of the rounded bottom): a wide ledge,
     // and a rail as thin as the track's.
     for (float width : {20.0f, 0.3f})
-    for (float height : {0.34f, 0.5f, 1.2f})
-        for (const Capsule& capsule : kCapsules)
-            for (float side : kSideSpeeds) {
-                SCOPED_TRACE(std::string(capsule.name) + ", ledge " + std::to_string(height) + " high and " +
-                             std::to_string(width) + " wide, " + std::to_string(side) + " units/s sideways");
-                Build(capsule, height, width);
-                Run(5, 0.0f);
-                highest = Bottom();
-                Run(std::max(20, static_cast<int>(3.0f / (side * 0.02f))), side);
-                // Against a ledge lower than the radius the rounded bottom reaches in under its edge.
-                const float below = std::max(capsule.radius - height, 0.0f);
-                const float reach = std::sqrt(capsule.radius * capsule.radius - below * below);
-                EXPECT_NEAR(Side(), 2.0f - reach, 0.01f) << "against its side of the wall";
-                EXPECT_LT(highest, 0.05f) << "never lifted onto the ledge";
-                EXPECT_TRUE(cc->IsGrounded());
-                EXPECT_NEAR(player->GetTransform().Position().z, 12.0f * 0.02f * static_cast<float>(steps), 0.02f)
-                    << "slides along the wall at full forward speed";
-            }
+        for (float height : {0.34f, 0.5f, 1.2f})
+            for (const Capsule& capsule : kCapsules)
+                for (float side : kSideSpeeds) {
+                    SCOPED_TRACE(std::string(capsule.name) + ", ledge " + std::to_string(height) + " high and " +
+                                 std::to_string(width) + " wide, " + std::to_string(side) + " units/s sideways");
+                    Build(capsule, height, width);
+                    Run(5, 0.0f);
+                    highest = Bottom();
+                    Run(std::max(20, static_cast<int>(3.0f / (side * 0.02f))), side);
+                    // Against a ledge lower than the radius the rounded bottom reaches in under its edge.
+                    const float below = std::max(capsule.radius - height, 0.0f);
+                    const float reach = std::sqrt(capsule.radius * capsule.radius - below * below);
+                    EXPECT_NEAR(Side(), 2.0f - reach, 0.01f) << "against its side of the wall";
+                    EXPECT_LT(highest, 0.05f) << "never lifted onto the ledge";
+                    EXPECT_TRUE(cc->IsGrounded());
+                    EXPECT_NEAR(player->GetTransform().Position().z, 12.0f * 0.02f * static_cast<float>(steps), 0.02f)
+                        << "slides along the wall at full forward speed";
+                }
 }
 
 TEST_F(ControllerAtALedgeTest, AStepBelowTheStepOffsetIsClimbedAtAnySideSpeed) {

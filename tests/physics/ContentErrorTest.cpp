@@ -25,8 +25,8 @@ TEST_F(ContentErrorTest, BadSizesMassesAndJointsNameTheObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);
-        const std::string scene = std::string(R"({"objects": [{"id": "brick7", "name": "Brick7", "components": )") +
-                                  c.components + "}]}";
+        const std::string scene =
+            std::string(R"({"objects": [{"id": "brick7", "name": "Brick7", "components": )") + c.components + "}]}";
         const std::string message = ContentErrorOf(scene, "bad.json");
         EXPECT_NE(message.find("Brick7"), std::string::npos) << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
@@ -52,8 +52,8 @@ TEST_F(ContentErrorTest, ValidationErrorsNameTheFileTheObjectAndTheField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);
-        const std::string scene = std::string(R"({"objects": [{"id": "brick7", "name": "Brick7", "components": )") +
-                                  c.components + "}]}";
+        const std::string scene =
+            std::string(R"({"objects": [{"id": "brick7", "name": "Brick7", "components": )") + c.components + "}]}";
         const std::string message = ContentErrorOf(scene, "scenes/bad.json");
         const std::string expected = std::string("scenes/bad.json: object 'brick7' named 'Brick7': ") + c.place + ": ";
         EXPECT_EQ(message.rfind(expected, 0), 0u) << message;

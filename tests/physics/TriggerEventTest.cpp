@@ -19,7 +19,9 @@ std::vector<std::string>& Calls() {
 class Bell : public engine::Component {
 public:
     void Ring() { Calls().push_back(Owner().Name() + ".Ring"); }
-    void Paint(engine::MeshRenderer* renderer) { Calls().push_back(Owner().Name() + ".Paint " + renderer->Owner().Name()); }
+    void Paint(engine::MeshRenderer* renderer) {
+        Calls().push_back(Owner().Name() + ".Paint " + renderer->Owner().Name());
+    }
     static void Announce() { Calls().push_back("Bell.Announce"); }
     void Unlisted() {}
     ENGINE_METHODS(Bell, Ring, Paint, Announce)
@@ -34,8 +36,10 @@ std::string Scene(const std::string& gateTag, const std::string& calls, const st
       {"id": "plate", "name": "Plate", "components": [{"type": "MeshRenderer", "mesh": "cube"}]},
       {"id": "gate", "name": "Gate", "transform": {"position": [0, 0, 5]}, "components": [
         {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 0.5]},
-        {"type": "TriggerEvent", "tag": ")" + gateTag + R"(", "onEnter": [)" + calls + R"(]}]},
-      {"id": "runner", "name": "Runner", "tag": ")" + runnerTag + R"(", "components": [
+        {"type": "TriggerEvent", "tag": ")" +
+           gateTag + R"(", "onEnter": [)" + calls + R"(]}]},
+      {"id": "runner", "name": "Runner", "tag": ")" +
+           runnerTag + R"(", "components": [
         {"type": "RigidBody", "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 1]}]}]})";
 }
 
@@ -60,7 +64,9 @@ TEST_F(TriggerEventTest, ARunnerWithTheTagCallsTheListInOrderOnceWhenItEnters) {
 }
 
 TEST_F(TriggerEventTest, AnyComponentCanBeSwitchedOffAndOnByName) {
-    LoadScene(Scene("Player", R"({"target": "bell", "method": "Bell.Disable"}, {"target": "plate", "method": "MeshRenderer.Disable"},
+    LoadScene(
+        Scene("Player",
+              R"({"target": "bell", "method": "Bell.Disable"}, {"target": "plate", "method": "MeshRenderer.Disable"},
                                  {"target": "plate", "method": "MeshRenderer.Enable"})"));
     Run();
     EXPECT_FALSE(FindComponent<Bell>("Bell")->Enabled());
@@ -74,7 +80,8 @@ TEST_F(TriggerEventTest, OtherTagsAreIgnoredAndAnEmptyTagTakesAnyCollider) {
         const char* runnerTag;
         bool calls;
     };
-    const Case cases[] = {{"Player", "Boss", false}, {"Player", "player", false}, {"", "Boss", true}, {"Boss", "Boss", true}};
+    const Case cases[] = {
+        {"Player", "Boss", false}, {"Player", "player", false}, {"", "Boss", true}, {"Boss", "Boss", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.gateTag) + " / " + c.runnerTag);
         RestartRuntime();
@@ -114,7 +121,8 @@ TEST_F(TriggerEventTest, BadCallsAreContentErrorsNamingTheObjectAndField) {
         {R"({"target": "plate", "method": "Bell.Ring"})", "object 'Plate' has no Bell"},
         {R"({"target": "nowhere", "method": "Bell.Ring"})", "nowhere"},
         {R"({"target": "bell", "method": "Bell.Paint"})", "Bell.Paint takes an argument object"},
-        {R"({"target": "bell", "method": "Bell.Paint", "argument": "bell"})", "the argument of Bell.Paint needs a MeshRenderer"},
+        {R"({"target": "bell", "method": "Bell.Paint", "argument": "bell"})",
+         "the argument of Bell.Paint needs a MeshRenderer"},
         {R"({"target": "bell", "method": "Bell.Ring", "argument": "plate"})", "Bell.Ring takes no argument"},
         {R"({"target": "bell", "method": "Bell.Ring", "when": 1})", "unknown call member 'when'"},
         {R"("bell")", "expected a call"},

@@ -25,8 +25,14 @@ protected:
         switch (kind) {
             case Kind::StaticCollider: Box(o, {1, 1, 1}); break;
             case Kind::StaticTrigger: Box(o, {1, 1, 1}, true); break;
-            case Kind::KinematicBody: Body(o, true); Box(o, {1, 1, 1}); break;
-            case Kind::DynamicBody: Body(o, false, false); Box(o, {1, 1, 1}); break;
+            case Kind::KinematicBody:
+                Body(o, true);
+                Box(o, {1, 1, 1});
+                break;
+            case Kind::DynamicBody:
+                Body(o, false, false);
+                Box(o, {1, 1, 1});
+                break;
             case Kind::Controller: o->AddComponent<engine::CharacterController>(); break;
         }
         return o;
@@ -172,7 +178,7 @@ TEST_F(TriggerTest, DispatchOrderIsRepeatable) {
 TEST_F(TriggerTest, StaticTriggerMovedByItsTransformIsSweptPastBodies) {
     struct Case {
         const char* name;
-        Vector3 from, to;        // positions of the trigger before and after the one-step move
+        Vector3 from, to;  // positions of the trigger before and after the one-step move
         Vector3 eulerFrom, eulerTo;
         bool reports;
     };

@@ -15,11 +15,12 @@ namespace {
 // given tag, lying between y = 2 and y = 2.5.
 std::string Scene(float mass, bool kinematic, const std::string& volumeTag) {
     return R"({"objects": [
-      {"id": "volume", "name": "Volume", "tag": ")" + volumeTag + R"(", "transform": {"position": [0, 2.25, 0]},
+      {"id": "volume", "name": "Volume", "tag": ")" +
+           volumeTag + R"(", "transform": {"position": [0, 2.25, 0]},
        "components": [{"type": "BoxCollider", "size": [10, 0.5, 10], "isTrigger": true}]},
       {"id": "bone", "name": "Bone", "layer": "Ragdoll", "transform": {"position": [0, 5, 0]},
-       "components": [{"type": "RigidBody", "useGravity": false, "mass": )" + std::to_string(mass) +
-           R"(, "isKinematic": )" + (kinematic ? "true" : "false") + R"(},
+       "components": [{"type": "RigidBody", "useGravity": false, "mass": )" +
+           std::to_string(mass) + R"(, "isKinematic": )" + (kinematic ? "true" : "false") + R"(},
                       {"type": "SphereCollider", "radius": 0.1}, {"type": "BodyParts", "downwardF": [0, -20, 0]}]}
     ]})";
 }

@@ -31,7 +31,8 @@ protected:
                                                   {"template": {"prefab": "prefabs/poof_dust.json"}, "count": 6}]}]},
             {"id": "floor", "name": "Floor", "transform": {"position": [0, -0.5, 0]},
              "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
-            {"id": "runner", "prefab": "prefabs/runner.json", "transform": )" + runnerPose + "}";
+            {"id": "runner", "prefab": "prefabs/runner.json", "transform": )" +
+                        runnerPose + "}";
         int n = 0;
         for (const char* tag : {"Fire", "Water", "PortalFire", "PortalWater", "Ground", "Obstacle", "Finish", "Boss"})
             for (int i = 0; i < kContactsPerTag; ++i, ++n)
@@ -61,7 +62,9 @@ protected:
     engine::Text& Title() { return *FindComponent<engine::Text>("Title"); }
     engine::Animator& Anim() { return *runner->GetComponent<engine::Animator>(); }
     engine::SceneObject& Bone(const char* path) { return runner->GetTransform().Find(path)->Owner(); }
-    engine::SceneObject& BreathObject(const char* name) { return Bone((std::string("Hips/Spine/Head/") + name).c_str()); }
+    engine::SceneObject& BreathObject(const char* name) {
+        return Bone((std::string("Hips/Spine/Head/") + name).c_str());
+    }
     engine::SceneObject& Dragon(const char* name) { return runner->GetTransform().Find(name)->Owner(); }
 
     // Moves every copy of a poof pool out of the way, so the next poof is the one at its place.

@@ -14,11 +14,14 @@ using engine::Vector3;
 class PlayerFxTest : public PlayerFixture {
 protected:
     void SetUp() override { LoadRunner(); }
-    engine::ParticleSystem& System(engine::SceneObject& object) { return *object.GetComponent<engine::ParticleSystem>(); }
+    engine::ParticleSystem& System(engine::SceneObject& object) {
+        return *object.GetComponent<engine::ParticleSystem>();
+    }
 };
 
 TEST_F(PlayerFxTest, DragonsAndBreathsStartHidden) {
-    for (const char* breath : {"Fire Breath", "Water Breath"}) EXPECT_FALSE(BreathObject(breath).ActiveSelf()) << breath;
+    for (const char* breath : {"Fire Breath", "Water Breath"})
+        EXPECT_FALSE(BreathObject(breath).ActiveSelf()) << breath;
     for (const char* dragon : {"Fire Dragon", "Water Dragon"}) EXPECT_FALSE(Dragon(dragon).ActiveSelf()) << dragon;
 }
 
@@ -95,7 +98,8 @@ TEST_F(PlayerFxTest, WithoutAPoolAPoofShowsNothing) {
     controller->Poof(true);
     controller->Poof(false);
     Step(2);
-    for (const engine::LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
+    for (const engine::LogEntry& entry : log.Entries())
+        EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.message;
 }
 
 // A stand-in for the boss 10 units beyond the finish point: it hides itself when a dragon's
@@ -109,7 +113,8 @@ TEST_F(PlayerFxTest, TheDragonOfThePowerStrikesTheBossAfterTheTapWindow) {
         LoadRunner(R"({"position": [0, 0, 40]})");
         LoadScene(R"({"objects": [{"id": "boss", "name": "Boss", "transform": {"position": [0, 0, 50]},
             "components": [{"type": "CapsuleCollider", "isTrigger": true, "center": [0, 1.8, 0], "radius": 0.9, "height": 3.6},
-                           {"type": "Powerup", "playerTag": "Dragon"}]}]})", "boss.json");
+                           {"type": "Powerup", "playerTag": "Dragon"}]}]})",
+                  "boss.json");
         engine::SceneObject* boss = Find("Boss");
         fx->SpawnDragon(power);
         engine::SceneObject& dragon = Dragon(name);

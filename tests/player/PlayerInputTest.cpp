@@ -44,16 +44,13 @@ TEST_F(PlayerInputTest, TheDeltaIsTheMovementOfTheLastFrameFromPressToRelease) {
         Vector3 delta;  // after the frame
     };
     const Frame frames[] = {
-        {Press, {100, 200}, {0, 0, 0}},    // the press only records where it went down
-        {Move, {112, 195}, {12, -5, 0}},   // movement since the press
-        {Nothing, {}, {0, 0, 0}},          // held still
-        {Move, {109, 195}, {-3, 0, 0}},    // movement since the last held frame
-        {Move, {109, 195}, {0, 0, 0}},
-        {Release, {109, 195}, {0, 0, 0}},  // the release clears it
-        {Nothing, {}, {0, 0, 0}},
-        {Press, {300, 300}, {0, 0, 0}},    // a new press measures from its own point
-        {Move, {310, 330}, {10, 30, 0}},
-        {Release, {400, 330}, {0, 0, 0}},
+        {Press, {100, 200}, {0, 0, 0}},                                     // the press only records where it went down
+        {Move, {112, 195}, {12, -5, 0}},                                    // movement since the press
+        {Nothing, {}, {0, 0, 0}},                                           // held still
+        {Move, {109, 195}, {-3, 0, 0}},                                     // movement since the last held frame
+        {Move, {109, 195}, {0, 0, 0}},   {Release, {109, 195}, {0, 0, 0}},  // the release clears it
+        {Nothing, {}, {0, 0, 0}},        {Press, {300, 300}, {0, 0, 0}},    // a new press measures from its own point
+        {Move, {310, 330}, {10, 30, 0}}, {Release, {400, 330}, {0, 0, 0}},
     };
     for (const Source& source : sources) {
         SCOPED_TRACE(source.name);

@@ -21,9 +21,15 @@ TEST_F(PlayerMovementTest, TheFingersShareOfTheScreenSetsTheSidewaysSpeedAndTheH
         float vx, vz;   // units per second
     };
     const Case cases[] = {
-        {"", 0, 0, 0, 3},          {"", 1.5f, 11.30993f, 1, 3},  {"", 4.5f, 30.96376f, 3, 3},
-        {"", -4.5f, -30.96376f, -3, 3}, {"", 7.5f, 45, 5, 3},    {"", 15, 45, 10, 3},  // clamped from 63.43
-        {"", 45, 45, 30, 3},       {"", 150, 45, 30, 3},         {"", -150, -45, -30, 3},  // the speed limit
+        {"", 0, 0, 0, 3},
+        {"", 1.5f, 11.30993f, 1, 3},
+        {"", 4.5f, 30.96376f, 3, 3},
+        {"", -4.5f, -30.96376f, -3, 3},
+        {"", 7.5f, 45, 5, 3},
+        {"", 15, 45, 10, 3},  // clamped from 63.43
+        {"", 45, 45, 30, 3},
+        {"", 150, 45, 30, 3},
+        {"", -150, -45, -30, 3},  // the speed limit
         {"\"VInput\": 0", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -71,8 +77,10 @@ TEST_F(PlayerMovementTest, TheSameShareOfTheScreenMovesTheRunnerAsFarAtEveryWidt
         const char* name;
         float frames[2];  // frame times, seconds, alternating
     };
-    const Rate rates[] = {{"30 Hz", {1 / 30.0f, 1 / 30.0f}},   {"60 Hz", {1 / 60.0f, 1 / 60.0f}},
-                          {"120 Hz", {1 / 120.0f, 1 / 120.0f}}, {"144 Hz", {1 / 144.0f, 1 / 144.0f}},
+    const Rate rates[] = {{"30 Hz", {1 / 30.0f, 1 / 30.0f}},
+                          {"60 Hz", {1 / 60.0f, 1 / 60.0f}},
+                          {"120 Hz", {1 / 120.0f, 1 / 120.0f}},
+                          {"144 Hz", {1 / 144.0f, 1 / 144.0f}},
                           {"8 ms / 25 ms", {0.008f, 0.025f}}};
     const float expected = 0.4f * 18.0f;
     const float kStill = 1e-4f;  // units: what rounding moves a runner running straight
@@ -221,7 +229,8 @@ TEST_F(PlayerMovementTest, ARunnerWithoutItsControllerOrItsInputIsRefusedWhenLoa
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"type": "CharacterController"}, {"type": "PlayerInput"}, {"type": "PlayerMovement"})", "characterController"},
+        {R"({"type": "CharacterController"}, {"type": "PlayerInput"}, {"type": "PlayerMovement"})",
+         "characterController"},
         {R"({"type": "CharacterController"}, {"type": "PlayerMovement", "characterController": "r"})", "PlayerInput"},
     };
     for (const Case& c : cases) {

@@ -86,7 +86,8 @@ TEST_F(PlayerTest, GainsMoveOneBalanceShownOnTheLeadingBarAndTheTitle) {
         LoadRunner();
         for (const std::string& tag : c.before) Touch(tag);
         for (const char* burst : {"Fire Portal Burst", "Water Portal Burst"})
-            FindComponent<engine::ParticleSystem>(burst)->Stop(true, engine::ParticleStopBehavior::StopEmittingAndClear);
+            FindComponent<engine::ParticleSystem>(burst)->Stop(true,
+                                                               engine::ParticleStopBehavior::StopEmittingAndClear);
         ClearPoofs("Star Poof pool");
         ClearPoofs("Dust Poof pool");
         engine::SceneObject* touched = Find(c.gain + " " + std::to_string(used[c.gain]));
@@ -226,8 +227,7 @@ TEST_F(PlayerTest, TheFinishLineGlidesTheRunnerToTheFinishPointThenOpensTheFinal
 
     StepSeconds(0.3f);
     EXPECT_NEAR((runner->GetTransform().Position() - Vector3(1, 0, 6)).Magnitude(), 0.0f, 1e-4f);
-    EXPECT_NEAR(AngleBetween(runner->GetTransform().Rotation(), engine::Quaternion::Identity()), 0.0f,
-                0.01f);
+    EXPECT_NEAR(AngleBetween(runner->GetTransform().Rotation(), engine::Quaternion::Identity()), 0.0f, 0.01f);
     EXPECT_EQ(FinaleController::Instance()->LevelPower(), player->CurrentPowerValue());
     EXPECT_NEAR(FinaleController::Instance()->LevelPower(), 0.4f, 1e-6f);
     EXPECT_FALSE(Anim().GetBool("Run"));
@@ -254,9 +254,9 @@ TEST_F(PlayerTest, AMissingLinkIsRefusedNamingTheField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         try {
-            Scenes().LoadSceneFromTextNow(R"({"objects": [{"id": "r", "name": "Sprinter", "components": [)" +
-                                              std::string(c.component) + "]}]}",
-                                          "level.json", engine::LoadSceneMode::Additive);
+            Scenes().LoadSceneFromTextNow(
+                R"({"objects": [{"id": "r", "name": "Sprinter", "components": [)" + std::string(c.component) + "]}]}",
+                "level.json", engine::LoadSceneMode::Additive);
             ADD_FAILURE() << "loaded without " << c.field;
         } catch (const engine::ContentError& e) {
             const std::string message = e.what();

@@ -30,10 +30,17 @@ struct Bone {
     float swingLimit;
 };
 const Bone kBones[] = {
-    {"Hips", nullptr, 10, 0},           {"Spine", "Hips", 12, 25},          {"Head", "Spine", 4, 30},
-    {"UpperArm.L", "Spine", 2, 80},     {"LowerArm.L", "UpperArm.L", 1.5f, 60}, {"UpperArm.R", "Spine", 2, 80},
-    {"LowerArm.R", "UpperArm.R", 1.5f, 60}, {"UpperLeg.L", "Hips", 7, 50}, {"LowerLeg.L", "UpperLeg.L", 4, 45},
-    {"UpperLeg.R", "Hips", 7, 50},      {"LowerLeg.R", "UpperLeg.R", 4, 45},
+    {"Hips", nullptr, 10, 0},
+    {"Spine", "Hips", 12, 25},
+    {"Head", "Spine", 4, 30},
+    {"UpperArm.L", "Spine", 2, 80},
+    {"LowerArm.L", "UpperArm.L", 1.5f, 60},
+    {"UpperArm.R", "Spine", 2, 80},
+    {"LowerArm.R", "UpperArm.R", 1.5f, 60},
+    {"UpperLeg.L", "Hips", 7, 50},
+    {"LowerLeg.L", "UpperLeg.L", 4, 45},
+    {"UpperLeg.R", "Hips", 7, 50},
+    {"LowerLeg.R", "UpperLeg.R", 4, 45},
 };
 constexpr float kBoneMass = 55;
 
@@ -53,9 +60,7 @@ const char* kFloor = R"({"objects": [
 ]})";
 
 // The height of a collider's lowest point: its nearest point to a point far below it.
-float LowestPoint(const engine::Collider& c) {
-    return c.ClosestPoint(c.GetBounds().center - Vector3{0, 1000, 0}).y;
-}
+float LowestPoint(const engine::Collider& c) { return c.ClosestPoint(c.GetBounds().center - Vector3{0, 1000, 0}).y; }
 
 class RagdollHandlerTest : public testing_support::HeadlessFixture {
 protected:
@@ -108,7 +113,8 @@ TEST_F(RagdollHandlerTest, EnablingHandsEveryBoneToPhysicsAndTiesTheRootToTheSke
     };
     const Case cases[] = {
         {"switched on by the game", "", true, kBoneMass},
-        {"on from the start, with a designer mass", R"(, "isRagdollEnabled": true, "totalMass": 5)", false, kBoneMass + 5},
+        {"on from the start, with a designer mass", R"(, "isRagdollEnabled": true, "totalMass": 5)", false,
+         kBoneMass + 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -123,10 +129,12 @@ TEST_F(RagdollHandlerTest, EnablingHandsEveryBoneToPhysicsAndTiesTheRootToTheSke
         EXPECT_TRUE(ragdoll.Rigid()->UseGravity());
         EXPECT_EQ(ragdoll.GetFixedJoint()->ConnectedBody(), ragdoll.Rigid());
         // The root body falls with the skeleton instead of staying behind.
-        const float hipsToRoot = Find("Hips")->GetTransform().Position().y - Find("Runner")->GetTransform().Position().y;
+        const float hipsToRoot =
+            Find("Hips")->GetTransform().Position().y - Find("Runner")->GetTransform().Position().y;
         StepPhysics(20);
         EXPECT_LT(Find("Runner")->GetTransform().Position().y, -0.1f);
-        EXPECT_NEAR(Find("Hips")->GetTransform().Position().y - Find("Runner")->GetTransform().Position().y, hipsToRoot, 0.02f);
+        EXPECT_NEAR(Find("Hips")->GetTransform().Position().y - Find("Runner")->GetTransform().Position().y, hipsToRoot,
+                    0.02f);
     }
 }
 
@@ -162,8 +170,9 @@ TEST_F(RagdollHandlerTest, AllBonesAddforceSharesTheForceOverTwentyBones) {
     std::string scene = R"({"objects": [{"id": "root", "name": "Root",
         "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "RagdollHandler"}]})";
     for (int i = 0; i < 20; ++i)
-        scene += R"(, {"id": "b)" + std::to_string(i) + R"(", "name": "Bone )" + std::to_string(i) + R"(", "parent": ")" +
-                 (i == 0 ? std::string("root") : "b" + std::to_string(i - 1)) + R"(", "layer": "Ragdoll",
+        scene += R"(, {"id": "b)" + std::to_string(i) + R"(", "name": "Bone )" + std::to_string(i) +
+                 R"(", "parent": ")" + (i == 0 ? std::string("root") : "b" + std::to_string(i - 1)) +
+                 R"(", "layer": "Ragdoll",
             "transform": {"position": [0, 0.5, 0]}, "components": [{"type": "RigidBody", "useGravity": false, "mass": )" +
                  std::to_string(1 + i % 4) + R"(}, {"type": "SphereCollider", "radius": 0.1}]})";
     LoadScene(scene + "]}");
@@ -183,7 +192,8 @@ TEST_F(RagdollHandlerTest, AllBonesAddforceSharesTheForceOverTwentyBones) {
     ragdoll.ForceStop();
     const float before = ragdoll.Rigidbodies()[1]->Velocity().y;
     ragdoll.AddForce({0.5f, 0, 0});
-    EXPECT_NEAR(ragdoll.Rigidbodies()[0]->Velocity().x, 0.5f * ragdoll.totalMass / ragdoll.Rigidbodies()[0]->Mass(), 1e-4f);
+    EXPECT_NEAR(ragdoll.Rigidbodies()[0]->Velocity().x, 0.5f * ragdoll.totalMass / ragdoll.Rigidbodies()[0]->Mass(),
+                1e-4f);
     EXPECT_FLOAT_EQ(ragdoll.Rigidbodies()[1]->Velocity().y, before);
 }
 
@@ -197,7 +207,7 @@ TEST_F(RagdollHandlerTest, AsleepAtAFirstBoneSpeedOfAtMostHalfAUnitPerSecond) {
         bool asleep;
     };
     const Case cases[] = {
-        {{0, 0.5f, 0}, true}, {{-0.5f, 0, 0}, true}, {{0.2f, 0, 0.2f}, true},
+        {{0, 0.5f, 0}, true},     {{-0.5f, 0, 0}, true},    {{0.2f, 0, 0.2f}, true},
         {{0, 0.5001f, 0}, false}, {{0.4f, 0, 0.4f}, false}, {{0, -3, 0}, false},
     };
     for (const Case& c : cases) {
@@ -219,8 +229,9 @@ TEST_F(RagdollHandlerTest, ThrownRigComesToRestOnTheFloorFoldedLikeABody) {
     // Where each bone sits on the bone it is jointed to, in that bone's space.
     std::vector<Vector3> attachment;
     for (const Bone& b : kBones)
-        attachment.push_back(b.parent ? Find(b.parent)->GetTransform().InverseTransformPoint(Find(b.name)->GetTransform().Position())
-                                      : Vector3{});
+        attachment.push_back(
+            b.parent ? Find(b.parent)->GetTransform().InverseTransformPoint(Find(b.name)->GetTransform().Position())
+                     : Vector3{});
     ragdoll.EnableRagDoll(true);
     ragdoll.AllBonesAddforce({0, 20, 90});  // knocked back and up, as by a blade
     StepPhysics(static_cast<int>(4.0f / engine::Time::FixedDeltaTime()));

@@ -110,8 +110,8 @@ TEST_F(RunEndToEndTest, AHeldDragSteersAndTurnsTheRunnerUntilTheRailStopsIt) {
             EXPECT_NEAR(runner->Position().y, 0.0f, 0.1f) << "on the track, frame " << frame;
         }
         EXPECT_GT(runner->Position().x * c.side, 3.5f) << "reached the rail";
-        EXPECT_NEAR(runner->Position().z - zStart, movement->ForwardSpeed * static_cast<float>(engine::Time::Now() - t0),
-                    0.3f)
+        EXPECT_NEAR(runner->Position().z - zStart,
+                    movement->ForwardSpeed * static_cast<float>(engine::Time::Now() - t0), 0.3f)
             << "slides along the rail without losing speed";
         input->ReleasePointer(pointer);
         StepSeconds(0.5f);
@@ -145,8 +145,7 @@ TEST_F(RunEndToEndTest, TheRunBoolPlaysARunCycleWithArmsAgainstLegsAndBentKnees)
 TEST_F(RunEndToEndTest, EveryAnimatedPathIsABoneOfTheRunner) {
     const auto* animator = runner->Owner().GetComponent<engine::Animator>();
     ASSERT_TRUE(animator->controller);
-    for (const std::string& path : animator->controller->Paths())
-        EXPECT_NE(runner->Find(path), nullptr) << path;
+    for (const std::string& path : animator->controller->Paths()) EXPECT_NE(runner->Find(path), nullptr) << path;
     for (const auto& state : animator->controller->States()) EXPECT_TRUE(state.clip) << state.name;
 }
 

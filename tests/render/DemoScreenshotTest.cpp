@@ -59,7 +59,8 @@ TEST(DemoScreenshotTest, SkyTrackLabelAndFillAtThreeScreenShapes) {
 
         // Power bar: 480 units wide, its middle row 82 units from the top; 60 % is fire orange.
         const int row = static_cast<int>(82 * scale);
-        const int left = static_cast<int>(w / 2.0f - 240 * scale) + 2, right = static_cast<int>(w / 2.0f + 240 * scale) - 2;
+        const int left = static_cast<int>(w / 2.0f - 240 * scale) + 2,
+                  right = static_cast<int>(w / 2.0f + 240 * scale) - 2;
         int orange = 0;
         for (int x = left; x < right; ++x) {
             const Pixel p = shot.At(x, row);

@@ -18,8 +18,8 @@ class MeshRendererTest : public testing_support::HeadlessFixture {};
 // Remembers the draws of a frame: transparent ones in order.
 class RecordingRenderer : public testing_support::NullRenderer {
 public:
-    void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances, size_t count,
-                  bool transparent) override {
+    void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances,
+                  size_t count, bool transparent) override {
         NullRenderer::DrawMesh(mesh, sub, instances, count, transparent);
         if (!transparent) return;
         ++transparentDraws;
@@ -64,9 +64,11 @@ TEST_F(MeshRendererTest, MissingOrBrokenMeshesAreContentErrorsNamingThem) {
     struct Case {
         std::string mesh;
         std::string expected;
-    } cases[] = {{"nothere", "meshes/nothere.obj does not exist"}, {"broken", "meshes/broken.obj:3"}, {"../x", "may not leave"}};
+    } cases[] = {
+        {"nothere", "meshes/nothere.obj does not exist"}, {"broken", "meshes/broken.obj:3"}, {"../x", "may not leave"}};
     for (const Case& c : cases) {
-        const std::string json = R"({"objects": [{"id": "o", "components": [{"type": "MeshRenderer", "mesh": ")" + c.mesh + R"("}]}]})";
+        const std::string json =
+            R"({"objects": [{"id": "o", "components": [{"type": "MeshRenderer", "mesh": ")" + c.mesh + R"("}]}]})";
         SCOPED_TRACE(c.mesh);
         const std::string message = ContentErrorOf(json, "scene.json");
         EXPECT_NE(message.find("scene.json"), std::string::npos) << message;

@@ -122,14 +122,15 @@ TEST_F(CoarseMeshTest, ASphereSmallOnScreenIsDrawnCoarseAndALargeOneFull) {
         SCOPED_TRACE(c.name);
         RestartRuntime();
         engine::Screen::SetSize(450, 800);
-        LoadScene(R"({"objects": [{"id": "camera", "name": "Camera", "components": [{"type": "Camera"}]},
-            {"id": "ball", "name": "Ball", "transform": {"position": [0, 0, )" + std::to_string(c.distance) +
-                  R"(], "scale": )" + std::to_string(c.diameter) +
-                  R"(}, "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})" +
-                  (std::string(c.name) == "a far one beside a near one"
-                       ? R"(, {"transform": {"position": [0, 0, 40]}, "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})"
-                       : "") +
-                  "]}");
+        LoadScene(
+            R"({"objects": [{"id": "camera", "name": "Camera", "components": [{"type": "Camera"}]},
+            {"id": "ball", "name": "Ball", "transform": {"position": [0, 0, )" +
+            std::to_string(c.distance) + R"(], "scale": )" + std::to_string(c.diameter) +
+            R"(}, "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})" +
+            (std::string(c.name) == "a far one beside a near one"
+                 ? R"(, {"transform": {"position": [0, 0, 40]}, "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})"
+                 : "") +
+            "]}");
         TriangleCounter backend;
         auto& system = Runtime().GetSystem<engine::RenderSystem>();
         system.SetRenderer(&backend);

@@ -112,7 +112,8 @@ TEST_F(ServicesTest, LogWindowKeepsTheLatestEntriesAndMirrorsThemToTheLog) {
     auto& window = engine::LogWindow::Get();
     window.Add("StartLevel", "Level_1", "Analytics", engine::Color::Green());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[Analytics] StartLevel: Level_1"));
-    for (size_t i = 0; i < engine::LogWindow::kCapacity; ++i) window.Add("k" + std::to_string(i), "", "Test", engine::Color::White());
+    for (size_t i = 0; i < engine::LogWindow::kCapacity; ++i)
+        window.Add("k" + std::to_string(i), "", "Test", engine::Color::White());
     ASSERT_EQ(window.Count(), engine::LogWindow::kCapacity);
     EXPECT_EQ(window.Entry(0).key, "k0");
     EXPECT_EQ(window.Entry(window.Count() - 1).key, "k" + std::to_string(engine::LogWindow::kCapacity - 1));

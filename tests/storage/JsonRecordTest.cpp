@@ -44,8 +44,9 @@ namespace {
 
 TEST(JsonRecordTest, WritesCompactTextWithMembersInDeclaredOrder) {
     records::Record record;
-    EXPECT_EQ(engine::WriteRecord(record),
-              R"({"Game":{"Level":{"value":1},"Coins":{"value":0}},"Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})");
+    EXPECT_EQ(
+        engine::WriteRecord(record),
+        R"({"Game":{"Level":{"value":1},"Coins":{"value":0}},"Settings":{"SoundEnabled":{"value":true},"VibrationEnabled":{"value":true}}})");
     record.Game.Level.value = 12;
     auto back = engine::ReadRecord<records::Record>(engine::WriteRecord(record));
     ASSERT_TRUE(back);

@@ -83,8 +83,7 @@ TEST_F(StoragePlatformTest, WithThreadsTheWriterThreadKeepsEachWriteOnceItIsInPl
 
 TEST_F(StoragePlatformTest, AFailedWriteIsNotKept) {
     Tell(false);
-    const engine::AtomicWriteResult result =
-        engine::WriteFileAtomically(dir_.Path() / "missing" / "prefs.json", "{}");
+    const engine::AtomicWriteResult result = engine::WriteFileAtomically(dir_.Path() / "missing" / "prefs.json", "{}");
     EXPECT_FALSE(result.replaced);
     EXPECT_TRUE(gKept.empty());
 }

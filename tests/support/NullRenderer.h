@@ -14,7 +14,8 @@ public:
         ++frames_;
     }
     void BeginView(const engine::ViewSetup&, const engine::SceneLighting&) override {}
-    void DrawMesh(const engine::Mesh&, const engine::SubMesh&, const engine::MeshInstance*, size_t count, bool) override {
+    void DrawMesh(const engine::Mesh&, const engine::SubMesh&, const engine::MeshInstance*, size_t count,
+                  bool) override {
         ++drawCalls_;
         instances_ += count;
     }

@@ -16,10 +16,10 @@ Screenshot Screenshot::Take(const TempDir& dir, const std::string& arguments, in
                             const std::string& file) {
     const std::string path = (dir.Path() / file).string();
     // Mesa's driver leaks on unload; that is not ours to report.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " + std::string(ELEMENT_RUN_BINARY) +
-                                " " + arguments + " --frames 3 --window " + std::to_string(width) + "x" +
-                                std::to_string(height) + " --data-dir " + dir.Path().string() + " --screenshot " + path +
-                                " 2>&1";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 " +
+                                std::string(ELEMENT_RUN_BINARY) + " " + arguments + " --frames 3 --window " +
+                                std::to_string(width) + "x" + std::to_string(height) + " --data-dir " +
+                                dir.Path().string() + " --screenshot " + path + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return Screenshot(engine::Sprite::Load(path, path));
 }

@@ -8,9 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "tests/track/RunnerStandIn.h"
-#include "track/Portal.h"
 #include "track/PoolFx.h"
 #include "track/PoolManager.h"
+#include "track/Portal.h"
 
 using engine::SceneObject;
 using engine::Vector3;
@@ -21,8 +21,9 @@ class PrefabsTest : public RunnerStandInFixture {
 protected:
     // One prefab placed at the origin of an empty track.
     void Place(const std::string& prefab, Vector3 at = {}) {
-        LoadScene(R"({"objects": [{"id": "it", "prefab": "prefabs/)" + prefab + R"(.json", "transform": {"position": [)" +
-                  std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + "]}}]}");
+        LoadScene(R"({"objects": [{"id": "it", "prefab": "prefabs/)" + prefab +
+                  R"(.json", "transform": {"position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+                  std::to_string(at.z) + "]}}]}");
     }
     // A runner stand-in tagged "Player" running along +z at 12 units/s in lane x.
     ContactProbe* Run(float x, float fromZ, float toZ) {
@@ -46,7 +47,7 @@ TEST_F(PrefabsTest, RunnerMeetsEachTrackObjectByItsTag) {
         {"portal_pair", 2, {"PortalWater"}},
         {"portal_pair", 3.7f, {"PortalWater"}},  // the gates fill the track to its edges
         {"block", 0, {"Obstacle"}},
-        {"block", 2.5f, {}},  // the gap beside the block
+        {"block", 2.5f, {}},                     // the gap beside the block
         {"obstacle_pendulum", 0, {"Obstacle"}},  // the bob swings through the middle
     };
     for (const Case& c : cases) {
@@ -89,7 +90,8 @@ TEST_F(PrefabsTest, PooledPoofsBurstWhereRequested) {
     Step();
     for (const char* name : {"poof_star", "poof_dust"}) {
         SCOPED_TRACE(name);
-        SceneObject& prefab = Runtime().GetSystem<engine::PrefabLibrary>().Get(std::string("prefabs/") + name + ".json");
+        SceneObject& prefab =
+            Runtime().GetSystem<engine::PrefabLibrary>().Get(std::string("prefabs/") + name + ".json");
         PoolFx* fx = PoolManager::Instance()->ReuseObject(prefab.GetComponent<PoolFx>(), {1, 1, 20},
                                                           engine::Quaternion::Identity());
         ASSERT_NE(fx, nullptr);

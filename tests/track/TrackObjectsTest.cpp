@@ -45,7 +45,8 @@ TEST_F(TrackObjectsTest, BladeSpinsAlwaysAndSlidesOnlyWhenMovable) {
         LoadAndStart(std::string(R"(
             {"id": "end", "name": "End", "transform": {"position": [3, 0, 10]}},
             {"id": "base", "name": "Base", "transform": {"position": [-3, 0, 10]},
-             "components": [{"type": "Obstacle1", "movable": )") + (movable ? "true" : "false") + R"(,
+             "components": [{"type": "Obstacle1", "movable": )") +
+                     (movable ? "true" : "false") + R"(,
                "rotationTransform": "blade", "rotateTime": 1, "endPoint": "end", "moveTime": 2}]},
             {"id": "blade", "name": "Blade", "parent": "base", "transform": {"position": [0, 1, 0]}})");
         RunUntil(0.3);

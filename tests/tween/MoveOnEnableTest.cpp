@@ -12,7 +12,8 @@ class MoveOnEnableTest : public testing_support::HeadlessFixture {
 protected:
     void Load(bool active) {
         LoadScene(std::string(R"({"objects": [{"id": "p", "name": "Parent", "transform": {"position": [10, 0, 0]}},
-            {"id": "m", "name": "Mover", "parent": "p", "active": )") + (active ? "true" : "false") +
+            {"id": "m", "name": "Mover", "parent": "p", "active": )") +
+                  (active ? "true" : "false") +
                   R"(, "transform": {"position": [0, 1, 0]},
              "components": [{"type": "MoveOnEnable", "localTarget": [0, 1, 8], "duration": 2, "ease": "Linear"}]}]})");
         mover = &Find("Parent")->GetTransform().Child(0);

@@ -52,7 +52,9 @@ protected:
         EXPECT_NEAR(actual.y, expected.y, 1e-5f);
         EXPECT_NEAR(actual.z, expected.z, 1e-5f);
     }
-    static void ExpectAngle(float actual, float expected) { EXPECT_NEAR(Mathf::DeltaAngle(expected, actual), 0.0f, 1e-3f); }
+    static void ExpectAngle(float actual, float expected) {
+        EXPECT_NEAR(Mathf::DeltaAngle(expected, actual), 0.0f, 1e-3f);
+    }
 
     Transform* a;
     Transform* b;
@@ -80,7 +82,8 @@ TEST_F(TweenTest, FiniteLoopsCompleteOnceOnTheFrameTheirTimeRunsOutWithTheExactE
         SCOPED_TRACE(static_cast<int>(c.type));
         host->value = 0.1f;
         int completions = 0;
-        Tween t = FloatTween(0.3f, 0.5f).SetLoops(c.loops, c.type).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+        Tween t =
+            FloatTween(0.3f, 0.5f).SetLoops(c.loops, c.type).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
         Step(c.loops * 5 - 1, kFrame);
         EXPECT_FALSE(t.IsDone());
         EXPECT_EQ(completions, 0);
@@ -123,7 +126,9 @@ TEST_F(TweenTest, LoopKindsOverSeveralLoops) {
 }
 
 TEST_F(TweenTest, Beyond360IncrementalSpinsOneTurnPerLoop) {
-    Tweens::Rotate(*a, {0, 360, 0}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    Tweens::Rotate(*a, {0, 360, 0}, 1.0f, RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
     for (int loop = 0; loop < 3; ++loop) {
         Step(2, kFrame);
         EXPECT_NEAR(a->EulerAngles().y, 72.0f, 1e-3f);  // angles read back in [0, 360)
@@ -144,10 +149,10 @@ TEST_F(TweenTest, ShortestWayFromPlus90ToMinus90PassesThroughZeroAndKeepsTheSign
     a->SetLocalEulerAngles({0, 0, 90});
     Tweens::RotateLocal(*a, {0, 0, -90}, 1.0f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     std::vector<float> z = Sample(20, [this] { return a->LocalEulerAngles().z; });
-    ExpectAngle(z[4], 0.0f);   // halfway there: upright
-    ExpectAngle(z[2], 36.0f);  // never via 180
+    ExpectAngle(z[4], 0.0f);           // halfway there: upright
+    ExpectAngle(z[2], 36.0f);          // never via 180
     EXPECT_NEAR(z[9], 270.0f, 1e-3f);  // -90 reads back as 270
-    ExpectAngle(z[14], 0.0f);  // and back through 0
+    ExpectAngle(z[14], 0.0f);          // and back through 0
     ExpectAngle(z[19], 90.0f);
 
     // Read back as 270, a start of -90 going to +90 is a change of -180, and that sign is kept.

@@ -37,14 +37,16 @@ TEST_F(ButtonCallsTest, TheCallsRunOnEveryClickInListOrderBeforeCodeListeners) {
     FindComponent<engine::Button>("button")->OnClick().Subscribe([] { gCalls.push_back("code"); });
     Tap({225, 400});
     Tap({225, 400});
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"Open@panel", "Close@panel", "code", "Open@panel", "Close@panel", "code"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"Open@panel", "Close@panel", "code", "Open@panel", "Close@panel", "code"}));
     FindComponent<engine::Button>("button")->SetInteractable(false);
     Tap({225, 400});
     EXPECT_EQ(gCalls.size(), 6u) << "a dead button calls nothing";
 }
 
 TEST_F(ButtonCallsTest, ACallToADestroyedTargetDoesNothingAndACopyCallsItsOwnTarget) {
-    LoadScene(R"({"objects": [{"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
+    LoadScene(
+        R"({"objects": [{"id": "canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
         {"id": "row", "name": "row", "parent": "canvas", "transform": {"type": "RectTransform", "sizeDelta": [200, 100]},
          "components": [{"type": "ClickTarget"}]},
         {"id": "button", "name": "button", "parent": "row", "transform": {"type": "RectTransform", "sizeDelta": [200, 100]},
@@ -69,7 +71,8 @@ TEST_F(ButtonCallsTest, BadCallsAreLoadErrorsNamingFileObjectFieldAndWhatIsWrong
         const char* message;
     };
     const Case cases[] = {
-        {R"({"target": "panel", "method": "ClickTarget.Unlisted"})", "'ClickTarget.Unlisted' is not a method that content may call"},
+        {R"({"target": "panel", "method": "ClickTarget.Unlisted"})",
+         "'ClickTarget.Unlisted' is not a method that content may call"},
         {R"({"target": "panel", "method": "NoSuchType.Open"})", "unknown component type 'NoSuchType'"},
         {R"({"target": "button", "method": "ClickTarget.Open"})", "object 'button' has no ClickTarget"},
         {R"({"target": "nowhere", "method": "ClickTarget.Open"})", "nowhere"},

@@ -56,10 +56,11 @@ TEST_F(DrawListTest, FillAmountsClampAndDrawTheRightPortion) {
         {FillMethod::Horizontal, 0, 1.7f, 20000, 260, 460, 590, 690},
         {FillMethod::Horizontal, 0, -0.5f, 0, 0, 0, 0, 0},
         {FillMethod::Vertical, 1, 0.3f, 6000, 260, 460, 660, 690},
-        {FillMethod::Radial360, 0, 0.5f, 10000, 260, 360, 590, 690},   // clockwise from the bottom: the left half
-        {FillMethod::Radial360, 0, 0.25f, 5000, 260, 360, 590, 640},   // the lower-left quarter
-        {FillMethod::Radial180, 0, 0.5f, 10000, 260, 360, 590, 690},   // from the left edge over the top: the left half
-        {FillMethod::Radial90, 0, 0.5f, 10000, 260, 460, 590, 690},    // about the lower-left corner: the upper-left triangle
+        {FillMethod::Radial360, 0, 0.5f, 10000, 260, 360, 590, 690},  // clockwise from the bottom: the left half
+        {FillMethod::Radial360, 0, 0.25f, 5000, 260, 360, 590, 640},  // the lower-left quarter
+        {FillMethod::Radial180, 0, 0.5f, 10000, 260, 360, 590, 690},  // from the left edge over the top: the left half
+        {FillMethod::Radial90, 0, 0.5f, 10000, 260, 460, 590,
+         690},  // about the lower-left corner: the upper-left triangle
         {FillMethod::Radial360, 0, 1.0f, 20000, 260, 460, 590, 690},
     };
     for (const Case& c : cases) {
@@ -87,8 +88,10 @@ TEST_F(DrawListTest, FillAmountsClampAndDrawTheRightPortion) {
     const auto& list = engine::EventSystem::Current()->BuildDrawList();
     bool reachesTopRight = false, reachesBottomRight = false;
     for (const auto& v : list.vertices) {
-        reachesTopRight = reachesTopRight || (std::abs(v.position.x - 460) < 0.01f && std::abs(v.position.y - 690) < 0.01f);
-        reachesBottomRight = reachesBottomRight || (std::abs(v.position.x - 460) < 0.01f && std::abs(v.position.y - 590) < 0.01f);
+        reachesTopRight =
+            reachesTopRight || (std::abs(v.position.x - 460) < 0.01f && std::abs(v.position.y - 690) < 0.01f);
+        reachesBottomRight =
+            reachesBottomRight || (std::abs(v.position.x - 460) < 0.01f && std::abs(v.position.y - 590) < 0.01f);
     }
     EXPECT_TRUE(reachesTopRight);
     EXPECT_FALSE(reachesBottomRight);
@@ -99,7 +102,8 @@ TEST_F(DrawListTest, GroupAlphaMultipliesDownTheTreeAndColourIsKept) {
     RestartRuntime();
     LoadUi(Element("outer", R"("sizeDelta": [400, 400])", R"({"type": "CanvasGroup", "alpha": 0.5})") +
            Element("inner", R"("sizeDelta": [300, 300])", R"({"type": "CanvasGroup", "alpha": 0.5})", "outer") +
-           Element("dot", R"("sizeDelta": [10, 10])", R"({"type": "Image", "color": [1, 0, 0, 0.8], "sprite": "builtin/circle"})", "inner") +
+           Element("dot", R"("sizeDelta": [10, 10])",
+                   R"({"type": "Image", "color": [1, 0, 0, 0.8], "sprite": "builtin/circle"})", "inner") +
            Element("label", R"("sizeDelta": [300, 60])", R"({"type": "Text", "text": "Level 12", "fontSize": 40})"));
     const auto& list = engine::EventSystem::Current()->BuildDrawList();
     ASSERT_EQ(list.batches.size(), 2u);
@@ -121,8 +125,9 @@ TEST_F(DrawListTest, GroupAlphaMultipliesDownTheTreeAndColourIsKept) {
 
 TEST_F(DrawListTest, AMissingSpriteIsAContentErrorNamingIt) {
     try {
-        Scenes().LoadSceneFromTextNow(R"({"objects": [{"id": "icon", "components": [{"type": "Image", "sprite": "sprites/nope.png"}]}]})",
-                                      "hud.json");
+        Scenes().LoadSceneFromTextNow(
+            R"({"objects": [{"id": "icon", "components": [{"type": "Image", "sprite": "sprites/nope.png"}]}]})",
+            "hud.json");
         FAIL() << "expected a content error";
     } catch (const engine::ContentError& e) {
         std::string message = e.what();

@@ -14,7 +14,8 @@ protected:
     // "back" centred at (225, 400), "front" (a later sibling) 100 canvas units to the right.
     void LoadOverlap(const std::string& frontExtra = "") {
         LoadUi(Element("back", R"("sizeDelta": [200, 200])", R"({"type": "Image"})") +
-               Element("front", R"("anchoredPosition": [100, 0], "sizeDelta": [200, 200])", R"({"type": "Image"})" + frontExtra));
+               Element("front", R"("anchoredPosition": [100, 0], "sizeDelta": [200, 200])",
+                       R"({"type": "Image"})" + frontExtra));
         back = Find("back")->AddComponent<PointerProbe>();
         front = Find("front")->AddComponent<PointerProbe>();
     }

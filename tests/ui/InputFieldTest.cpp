@@ -6,7 +6,8 @@ namespace {
 class InputFieldTest : public ui_test::UiFixture {
 protected:
     void SetUp() override {
-        LoadUi(Element("field", R"("sizeDelta": [400, 80])", R"({"type": "Text"}, {"type": "InputField", "textComponent": "field", "characterLimit": 6})"));
+        LoadUi(Element("field", R"("sizeDelta": [400, 80])",
+                       R"({"type": "Text"}, {"type": "InputField", "textComponent": "field", "characterLimit": 6})"));
         field = FindComponent<engine::InputField>("field");
         field->OnSubmit().Subscribe([this](const std::string& t) { submitted.push_back(t); });
         Tap({225, 400});  // focuses it
@@ -55,7 +56,9 @@ TEST_F(InputFieldTest, InvalidUtf8IsReplacedAndControlCharactersDropped) {
     EXPECT_EQ(field->GetText(), expected);
     for (int i = 0; i < 5; ++i) Press(engine::KeyCode::Backspace);
     EXPECT_EQ(field->GetText(), "4");
-    field->SetText("\xC0\xAF" "7");  // an overlong form
+    field->SetText(
+        "\xC0\xAF"
+        "7");  // an overlong form
     EXPECT_EQ(field->GetText(), replacement + replacement + "7");
 }
 

@@ -24,8 +24,8 @@ protected:
         RestartRuntime();
         LoadUi(Element("button", "\"sizeDelta\": [" + std::to_string(size.x) + ", " + std::to_string(size.y) + "]",
                        R"({"type": "Image", "imageType": "Sliced", "sprite": ")" + sprite + R"(", "border": [)" +
-                           std::to_string(border.x) + ", " + std::to_string(border.y) + ", " + std::to_string(border.z) + ", " +
-                           std::to_string(border.w) + "]}"));
+                           std::to_string(border.x) + ", " + std::to_string(border.y) + ", " +
+                           std::to_string(border.z) + ", " + std::to_string(border.w) + "]}"));
         const engine::UiDrawList& list = engine::EventSystem::Current()->BuildDrawList();
         const float left = 360 - size.x / 2, bottom = 640 - size.y / 2;
         Drawn d;
@@ -90,7 +90,8 @@ TEST_F(NineSliceTest, CornersKeepTheirSizeAndTheMiddleStretches) {
 }
 
 TEST_F(NineSliceTest, ASlicedImageWithoutASpriteIsAPlainRectangle) {
-    LoadUi(Element("panel", R"("sizeDelta": [200, 100])", R"({"type": "Image", "imageType": "Sliced", "border": [30, 30, 30, 30]})"));
+    LoadUi(Element("panel", R"("sizeDelta": [200, 100])",
+                   R"({"type": "Image", "imageType": "Sliced", "border": [30, 30, 30, 30]})"));
     const engine::UiDrawList& list = engine::EventSystem::Current()->BuildDrawList();
     EXPECT_EQ(list.vertices.size(), 4u);
     EXPECT_EQ(list.indices.size(), 6u);

@@ -14,7 +14,9 @@
 namespace ui_test {
 
 // Records the pointer notifications an object receives.
-class PointerProbe : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
+class PointerProbe : public engine::Component,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler,
                      public engine::IDragHandler {
 public:
     void OnPointerDown(const engine::PointerEventData& e) override { downs.push_back(e); }

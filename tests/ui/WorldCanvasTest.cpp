@@ -22,10 +22,12 @@ using engine::Vector3;
 std::string WorldCanvas(const std::string& id, const std::string& pose) {
     return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "transform": {"type": "RectTransform", )" + pose +
            R"(, "scale": 0.01, "sizeDelta": [200, 60]}, "components": [{"type": "Canvas", "renderMode": "WorldSpace"}]},
-        {"id": ")" + id + R"(Fill", "name": ")" + id + R"(Fill", "parent": ")" + id + R"(",
+        {"id": ")" +
+           id + R"(Fill", "name": ")" + id + R"(Fill", "parent": ")" + id + R"(",
          "transform": {"type": "RectTransform", "anchoredPosition": [0, 15], "sizeDelta": [160, 20]},
          "components": [{"type": "Image", "color": "#FF5A1F", "imageType": "Filled", "fillAmount": 0.5}]},
-        {"id": ")" + id + R"(Title", "name": ")" + id + R"(Title", "parent": ")" + id + R"(",
+        {"id": ")" +
+           id + R"(Title", "name": ")" + id + R"(Title", "parent": ")" + id + R"(",
          "transform": {"type": "RectTransform", "anchoredPosition": [0, -15], "sizeDelta": [200, 30]},
          "components": [{"type": "Text", "text": "NO TECHNIQUE", "fontSize": 24}]})";
 }
@@ -186,8 +188,8 @@ Screenshot Render(const testing_support::TempDir& dir, const char* scene, int w,
 Pixel PixelAt(const Screenshot& image, Vector3 p) {
     const int w = image.Width(), h = image.Height();
     const float halfHeight = (p.z - kEyeZ) * std::tan(30.0f * 3.14159265f / 180.0f);
-    const int column = static_cast<int>((p.x / (halfHeight * static_cast<float>(w) / static_cast<float>(h)) + 1) * 0.5f *
-                                        static_cast<float>(w));
+    const int column = static_cast<int>((p.x / (halfHeight * static_cast<float>(w) / static_cast<float>(h)) + 1) *
+                                        0.5f * static_cast<float>(w));
     const int row = static_cast<int>((1 - (p.y - kEyeY) / halfHeight) * 0.5f * static_cast<float>(h));
     return image.At(column, row);
 }
@@ -224,11 +226,14 @@ TEST(WorldCanvasScreenshotTest, BarAndTitleStandInTheSceneBehindNearerGeometry) 
 // An orange panel on a world canvas at `position`, `width` x `height` world units.
 std::string Panel(const std::string& id, Vector3 position, float width, float height) {
     auto number = [](float v) { return std::to_string(v); };
-    return R"({"id": ")" + id + R"(", "transform": {"type": "RectTransform", "position": [)" + number(position.x) + ", " +
-           number(position.y) + ", " + number(position.z) + R"(], "scale": 0.01, "sizeDelta": [)" + number(width * 100) +
-           ", " + number(height * 100) + R"(]}, "components": [{"type": "Canvas", "renderMode": "WorldSpace"}]},
-        {"id": ")" + id + R"(Image", "parent": ")" + id + R"(", "transform": {"type": "RectTransform", "sizeDelta": [)" +
-           number(width * 100) + ", " + number(height * 100) + R"(]}, "components": [{"type": "Image", "color": "#FF5A1F"}]})";
+    return R"({"id": ")" + id + R"(", "transform": {"type": "RectTransform", "position": [)" + number(position.x) +
+           ", " + number(position.y) + ", " + number(position.z) + R"(], "scale": 0.01, "sizeDelta": [)" +
+           number(width * 100) + ", " + number(height * 100) +
+           R"(]}, "components": [{"type": "Canvas", "renderMode": "WorldSpace"}]},
+        {"id": ")" +
+           id + R"(Image", "parent": ")" + id + R"(", "transform": {"type": "RectTransform", "sizeDelta": [)" +
+           number(width * 100) + ", " + number(height * 100) +
+           R"(]}, "components": [{"type": "Image", "color": "#FF5A1F"}]})";
 }
 
 TEST(WorldCanvasScreenshotTest, CanvasesAreFoggedByDistanceAsMeshesAre) {
@@ -243,8 +248,8 @@ TEST(WorldCanvasScreenshotTest, CanvasesAreFoggedByDistanceAsMeshesAre) {
       {"id": "fog", "components": [{"type": "Fog", "color": "#F9CC9E", "startDistance": 10, "endDistance": 40}]},
       {"id": "block", "transform": {"position": [8, 2.2, 54], "scale": 12},
        "components": [{"type": "MeshRenderer", "mesh": "cube", "materials": [{"color": "#FF5A1F"}]}]},
-      )") + Panel("near", nearPanel, 3, 1) + ", " + Panel("mid", midPanel, 6, 3) + ", " + Panel("far", farPanel, 12, 12) +
-                              "]}";
+      )") + Panel("near", nearPanel, 3, 1) +
+                              ", " + Panel("mid", midPanel, 6, 3) + ", " + Panel("far", farPanel, 12, 12) + "]}";
     testing_support::TempDir dir;
     const auto image = Render(dir, scene.c_str(), 450, 800);
     ASSERT_EQ(image.Width(), 450);
