@@ -75,7 +75,7 @@ public:
     // walk over many scattered transforms can fetch a few ahead of the one it works on.
     void Prefetch() const {
         __builtin_prefetch(&version_);
-        __builtin_prefetch(reinterpret_cast<const char*>(&children_) + sizeof(children_) - 1);
+        __builtin_prefetch(&children_);
     }
 
 protected:

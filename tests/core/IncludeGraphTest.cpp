@@ -104,7 +104,7 @@ const std::set<std::pair<std::string, std::string>> kExceptions = {
 std::string ModuleOf(const std::string& relative) {
     const size_t slash = relative.find('/');
     if (slash == std::string::npos) return "";
-    const std::string top = relative.substr(0, slash);
+    std::string top = relative.substr(0, slash);
     if (top != "engine") return top;
     const size_t next = relative.find('/', slash + 1);
     return next == std::string::npos ? "" : relative.substr(0, next);
