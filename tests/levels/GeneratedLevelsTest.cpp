@@ -49,11 +49,11 @@ TEST(LevelGeneratorTest, TheSameNumberBuildsTheSameSceneTwiceAndInAnotherRuntime
 
 // The scene text of a few levels, pinned: a compiler, library or platform that draws or writes
 // one number differently changes these (the browser build runs this test too). Pinned again when
-// the row hardness was measured and the budget spent at an even pace; a change of the
+// the rows' tolls were measured again and their spread held to a level's share; a change of the
 // generator's rules changes them too.
 TEST(LevelGeneratorTest, PinnedLevelsHashAsTheyDidWhenTheyWereMade) {
     const std::pair<int, const char*> pinned[] = {
-        {13, "96d3b75b9a764263"}, {50, "aa9e1143f976b247"}, {200, "8f4ae25eaa305887"}, {1000000, "8036380f2dccd15d"}};
+        {13, "1dcb78f13331a2a8"}, {50, "b288d9a73f28aa6c"}, {200, "2ff6e70b283cb2c8"}, {1000000, "817d86863788d776"}};
     for (const auto& [number, hash] : pinned)
         EXPECT_EQ(LevelGenerator::Hash(LevelGenerator::SceneText(number, kShippedSeed)), hash) << "level " << number;
 }
