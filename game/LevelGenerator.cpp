@@ -30,7 +30,7 @@ constexpr int kPickupSpacing = 200;
 constexpr int kEasiestRow = 40;     // a row no harder than this is always taken
 constexpr int kHardestRow = 300;    // a row harder than this is never drawn
 constexpr int kLateRow = 70;        // the hardest row in the last fifth of the run
-constexpr int kFirstBudget = 1620, kLastBudget = 2000;
+constexpr int kFirstBudget = 1680, kLastBudget = 1920;
 constexpr int kBudgetShortfall = 120;  // a layout this far below its level's budget is drawn again
 constexpr int kPaceSlack = 200;     // how far the hardness met so far may run ahead of an even pace
 constexpr int kBehindPace = 100;    // this far behind it, the next row is a narrow one

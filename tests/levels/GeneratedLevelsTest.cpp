@@ -53,7 +53,7 @@ TEST(LevelGeneratorTest, TheSameNumberBuildsTheSameSceneTwiceAndInAnotherRuntime
 // generator's rules changes them too.
 TEST(LevelGeneratorTest, PinnedLevelsHashAsTheyDidWhenTheyWereMade) {
     const std::pair<int, const char*> pinned[] = {
-        {13, "1dcb78f13331a2a8"}, {50, "b288d9a73f28aa6c"}, {200, "2ff6e70b283cb2c8"}, {1000000, "817d86863788d776"}};
+        {13, "3b3093a45fd19104"}, {50, "ec998755b7f16e4f"}, {200, "44a155e1b93186da"}, {1000000, "78d3ce3b31730c5a"}};
     for (const auto& [number, hash] : pinned)
         EXPECT_EQ(LevelGenerator::Hash(LevelGenerator::SceneText(number, kShippedSeed)), hash) << "level " << number;
 }
