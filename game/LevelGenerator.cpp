@@ -30,10 +30,12 @@ constexpr int kPickupSpacing = 200;
 constexpr int kEasiestRow = 40;     // a row no harder than this is always taken
 constexpr int kHardestRow = 300;    // a row harder than this is never drawn
 constexpr int kLateRow = 70;        // the hardest row in the last fifth of the run
-constexpr int kFirstBudget = 1760, kLastBudget = 1990;
+constexpr int kFirstBudget = 1680, kLastBudget = 1920;
 constexpr int kBudgetShortfall = 120;  // a layout this far below its level's budget is drawn again
 constexpr int kPaceSlack = 200;     // how far the hardness met so far may run ahead of an even pace
 constexpr int kBehindPace = 100;    // this far behind it, the next row is a narrow one
+constexpr int kSteadyRow = 25;      // a row whose toll varies no more than this is always taken
+constexpr int kLevelSpread = 20000; // the most the rows' tolls may vary in all: the sum of their squared spreads
 
 // How far across a pendulum's bob reaches from the middle at each angle it may swing to: its
 // 5.1-unit rod times the sine of the angle, rounded up, plus the bob's radius (a table, so no
@@ -70,7 +72,7 @@ bool Chance(engine::Random& random, int percent) { return random.Range(0, 100) <
 // The narrow rows of fixed obstacles are the commonest, as a loose player dies at them about as
 // often in every level; the moving ones' toll changes from row to row with where they stand when
 // the runner arrives.
-constexpr std::array<int, 10> kNarrowWeights{1, 0, 7, 2, 0, 0, 1, 0, 0, 1};
+constexpr std::array<int, 10> kNarrowWeights{1, 0, 10, 1, 0, 0, 1, 0, 0, 1};
 constexpr std::array<int, 10> kWideWeights{0, 16, 0, 0, 14, 8, 0, 3, 14, 0};
 
 // A narrow row when `narrow` is set; otherwise narrow by the level's share of them, else wide.
@@ -88,26 +90,49 @@ int PickSingle(engine::Random& random, const Difficulty& d, bool narrow) {
 
 // How much a row adds to the logarithm of a loose player's attempts per win, in thousandths
 // (-ln of the share of the runs reaching it that get through it), as measured with the poor bot
-// over generated levels. The narrow ways between fixed obstacles cost most, and the same in every
-// level: a middle block or blade, two blocks with only the middle lane between them, and worst of
-// all a middle block or blade the line must cross two lanes to pass (never drawn). A pendulum or
-// a saw across the middle costs little to a line already beside it, and much to one that must
-// cross.
+// over generated levels. The narrow ways between fixed obstacles cost most: a middle block or
+// blade, two blocks with only the middle lane between them, and worst of all a middle block or
+// blade the line must cross two lanes to pass (never drawn). A pendulum or a saw across the
+// middle costs little to a line already beside it, and more to one that must cross.
 int Hardness(int pattern, const std::vector<TrackPiece>& row, int lanesCrossed) {
     switch (pattern) {
-        case 0: return lanesCrossed < 2 ? 280 : 410;
+        case 0: return lanesCrossed == 0 ? 180 : lanesCrossed == 1 ? 215 : 410;
         case 2: {
             const int x = row.front().x;
             return x == -230 ? 215 : x == -240 ? 85 : 20;
         }
-        case 3: return lanesCrossed < 2 ? 200 : 400;
-        case 5: return lanesCrossed < 3 ? 10 : 100;
-        case 6: return lanesCrossed == 0 ? 50 : lanesCrossed == 1 ? 120 : 260;
-        case 7: return lanesCrossed == 0 ? 15 : 200;
+        case 3: return lanesCrossed < 2 ? 210 : 400;
+        case 4: return 15;
+        case 5: return lanesCrossed == 1 ? 50 : lanesCrossed < 3 ? 10 : 60;
+        case 6: return lanesCrossed == 0 ? 30 : lanesCrossed == 1 ? 65 : 120;
+        case 7: return lanesCrossed == 0 ? 15 : 100;
         case 8: return 30;
-        case 9: return 125;
-        case 12: return 70;
+        case 9: return 110;
+        case 12: return 60;
         default: return 5;
+    }
+}
+
+// How much that toll varies from one row of the pattern to the next (the standard deviation over
+// the rows measured, in thousandths, with the sampling noise taken out): fixed blocks cost the
+// same wherever they stand; a spinning blade, a pendulum or a saw costs more or less with where
+// it is when the runner arrives.
+int Spread(int pattern, const std::vector<TrackPiece>& row, int lanesCrossed) {
+    switch (pattern) {
+        case 0: return lanesCrossed == 0 ? 85 : 130;
+        case 2: {
+            const int x = row.front().x;
+            return x == -230 ? 33 : x == -240 ? 15 : 5;
+        }
+        case 3: return 110;
+        case 4: return 22;
+        case 5: return lanesCrossed == 1 ? 45 : 20;
+        case 6: return lanesCrossed == 0 ? 40 : 95;
+        case 7: return lanesCrossed == 0 ? 20 : 55;
+        case 8: return 45;
+        case 9: return 120;
+        case 12: return 50;
+        default: return 10;
     }
 }
 
@@ -255,6 +280,7 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
     int clearFrom = 0;                          // the end of the last obstacle row's sweep
     int rowsToPortal = Pick(random, 2, 4);
     int rowsPlaced = 0;
+    int variance = 0;                           // the sum of the rows' squared spreads
     const int lastBack = layout.finishZ - 3600;  // no obstacle within three seconds of the finish line
     // The hardness an even pace has met by z: none at the first pickups, the whole budget at the
     // start of the last fifth.
@@ -322,6 +348,11 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
         const int allowed = std::min(budget, paced(anchor + back) + kPaceSlack) - layout.hardness;
         if (hardness > kHardestRow || (hardness > kEasiestRow && (hardness > allowed || (late && hardness > kLateRow))))
             continue;
+        // The rows' tolls add up to the level's, and so do their variances: a level of many steady
+        // rows costs about what its budget says, one of a few chancy ones does not.
+        const int spread = Spread(pattern, obstacles, std::abs(target - lane));
+        if (spread > kSteadyRow && variance + spread * spread > kLevelSpread) continue;
+        variance += spread * spread;
         layout.hardness += hardness;
         layout.hardest = std::max(layout.hardest, hardness);
         layout.rows.push_back({pattern, anchor + front, anchor + back, std::abs(target - lane), hardness});

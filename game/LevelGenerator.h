@@ -54,11 +54,13 @@ struct LevelLayout {
 // line grow commoner and moving obstacles get quicker, until level 113, after which the numbers
 // stay.
 //
-// Each row has a hardness (how often a loose player dies at it, measured per row pattern), and
-// each level a budget rising slowly with its number, spent at an even pace from the first row to
-// the last fifth of the run: a level behind its pace draws a narrow row next; a row harder than
-// the hardest allowed, over what is left of the budget, too far ahead of the pace, or more than
-// mild in the last fifth is drawn again; and a layout far below its budget is refused, so no
+// Each row has a hardness (how often a loose player dies at it, measured per row pattern) and a
+// spread (how much that varies from row to row of the pattern: a moving obstacle's toll depends
+// on where it is when the runner arrives), and each level a budget rising slowly with its number,
+// spent at an even pace from the first row to the last fifth of the run: a level behind its pace
+// draws a narrow row next; a row harder than the hardest allowed, over what is left of the
+// budget, too far ahead of the pace, more than mild in the last fifth, or chancy beyond what is
+// left of the level's spread is drawn again; and a layout far below its budget is refused, so no
 // level stands out from its neighbours.
 //
 // A layout that breaks a level rule (LevelRules) is refused and the next attempt of the same

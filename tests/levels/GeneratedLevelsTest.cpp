@@ -49,11 +49,11 @@ TEST(LevelGeneratorTest, TheSameNumberBuildsTheSameSceneTwiceAndInAnotherRuntime
 
 // The scene text of a few levels, pinned: a compiler, library or platform that draws or writes
 // one number differently changes these (the browser build runs this test too). Pinned again when
-// the row hardness was measured and the budget spent at an even pace; a change of the
+// the rows' tolls were measured again and their spread held to a level's share; a change of the
 // generator's rules changes them too.
 TEST(LevelGeneratorTest, PinnedLevelsHashAsTheyDidWhenTheyWereMade) {
     const std::pair<int, const char*> pinned[] = {
-        {13, "96d3b75b9a764263"}, {50, "aa9e1143f976b247"}, {200, "8f4ae25eaa305887"}, {1000000, "8036380f2dccd15d"}};
+        {13, "3b3093a45fd19104"}, {50, "ec998755b7f16e4f"}, {200, "44a155e1b93186da"}, {1000000, "78d3ce3b31730c5a"}};
     for (const auto& [number, hash] : pinned)
         EXPECT_EQ(LevelGenerator::Hash(LevelGenerator::SceneText(number, kShippedSeed)), hash) << "level " << number;
 }
