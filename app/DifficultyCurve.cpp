@@ -201,7 +201,8 @@ SeedRun FinishChild(Child& child) {
 // give a process is played here.
 std::vector<SeedRun> PlaySeeds(const CurveSettings& settings) {
     // Sixteen games' level loads would bury the table.
-    if (engine::Log::MinimumLevel() < engine::LogLevel::Warning) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    if (engine::Log::MinimumLevel() < engine::LogLevel::Warning)
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const size_t jobs = std::max(1u, std::thread::hardware_concurrency());
     std::vector<SeedRun> runs;
     std::vector<Child> children;
@@ -387,9 +388,10 @@ int RunDifficultyCurve(CurveSettings settings) {
         return kExitBadArguments;
     }
     const std::vector<SeedRun> runs = PlaySeeds(settings);
-    std::printf("poor bot, %d seeds, levels %d to %d in order, at most %d attempts a level; the percentages are the "
-                "shares of a level's deaths by where they fell between the start and the finish line\n",
-                settings.seeds, settings.first, settings.levels, settings.maxAttempts);
+    std::printf(
+        "poor bot, %d seeds, levels %d to %d in order, at most %d attempts a level; the percentages are the "
+        "shares of a level's deaths by where they fell between the start and the finish line\n",
+        settings.seeds, settings.first, settings.levels, settings.maxAttempts);
     std::fputs(CurveTable(runs, settings.levels, settings.maxAttempts, settings.first).c_str(), stdout);
     for (const SeedRun& run : runs)
         if (run.error.starts_with("content error")) return kExitContentError;

@@ -11,13 +11,13 @@
 // happened and which seeds never passed.
 struct CurveSettings {
     int seeds = 16;
-    int levels = 0;                    // the last level played: the first N levels of the build list; 0: all of them
-    int first = 1;                     // the first level played: each seed's record starts there
-    bool pastBuildList = false;        // levels past the build list's, as the main scene serves them, may be played
-    std::filesystem::path content;     // the content folder
-    float frameSeconds = 1.0f / 60.0f; // the fixed frame time
-    int maxAttempts = 30;              // attempts at one level before the seed gives up on it
-    float maxAttemptSeconds = 240.0f;  // game seconds an attempt may last before the seed gives up
+    int levels = 0;                     // the last level played: the first N levels of the build list; 0: all of them
+    int first = 1;                      // the first level played: each seed's record starts there
+    bool pastBuildList = false;         // levels past the build list's, as the main scene serves them, may be played
+    std::filesystem::path content;      // the content folder
+    float frameSeconds = 1.0f / 60.0f;  // the fixed frame time
+    int maxAttempts = 30;               // attempts at one level before the seed gives up on it
+    float maxAttemptSeconds = 240.0f;   // game seconds an attempt may last before the seed gives up
 };
 
 // A lost attempt: the runner's distance from its start when it died, as a share of the way to
@@ -33,8 +33,8 @@ struct SeedRun {
     std::uint64_t seed = 0;
     std::vector<int> attempts;  // per level played, from level 1: wins and losses
     std::vector<Death> deaths;
-    int neverPassed = 0;        // the level the seed gave up on; 0: it won every level
-    std::string error;          // why the seed could not be played; empty when it was
+    int neverPassed = 0;  // the level the seed gave up on; 0: it won every level
+    std::string error;    // why the seed could not be played; empty when it was
 
     // One line per fact, read back by Parse (the runs are played in child processes).
     std::string Serialize() const;

@@ -13,29 +13,29 @@ namespace {
 using Kind = TrackPiece::Kind;
 using LevelRules::kLanes;
 
-constexpr int kFirstRise = 13;      // the first level past the authored ones
-constexpr int kRiseLevels = 100;    // levels over which the difficulty rises; after them it stays
+constexpr int kFirstRise = 13;    // the first level past the authored ones
+constexpr int kRiseLevels = 100;  // levels over which the difficulty rises; after them it stays
 constexpr int kRunnerHalfWidth = 35;
-constexpr int kMargin = 3;          // sweeps are judged this much wider than the motion reaches
+constexpr int kMargin = 3;  // sweeps are judged this much wider than the motion reaches
 
 // Reaches from the prefabs' shapes, in hundredths of a unit.
 constexpr int kBlockHalfWidth = 150, kBlockHalfDepth = 50;
-constexpr int kBladeReach = 172;    // the 3.4 x 0.5 arm turning round: sqrt(1.7^2 + 0.25^2)
+constexpr int kBladeReach = 172;  // the 3.4 x 0.5 arm turning round: sqrt(1.7^2 + 0.25^2)
 constexpr int kSawRadius = 85;
-constexpr int kSawRail = 300;       // a saw's carrier starts this far from the middle
+constexpr int kSawRail = 300;  // a saw's carrier starts this far from the middle
 constexpr int kBobRadius = 70;
 constexpr int kPickupHalf = 55;
 constexpr int kGateHalfWidth = 200, kGateOffset = 200, kGateHalfDepth = 20;
 constexpr int kPickupSpacing = 200;
-constexpr int kEasiestRow = 40;     // a row no harder than this is always taken
-constexpr int kHardestRow = 300;    // a row harder than this is never drawn
-constexpr int kLateRow = 70;        // the hardest row in the last fifth of the run
+constexpr int kEasiestRow = 40;   // a row no harder than this is always taken
+constexpr int kHardestRow = 300;  // a row harder than this is never drawn
+constexpr int kLateRow = 70;      // the hardest row in the last fifth of the run
 constexpr int kFirstBudget = 1680, kLastBudget = 1920;
 constexpr int kBudgetShortfall = 120;  // a layout this far below its level's budget is drawn again
-constexpr int kPaceSlack = 200;     // how far the hardness met so far may run ahead of an even pace
-constexpr int kBehindPace = 100;    // this far behind it, the next row is a narrow one
-constexpr int kSteadyRow = 25;      // a row whose toll varies no more than this is always taken
-constexpr int kLevelSpread = 20000; // the most the rows' tolls may vary in all: the sum of their squared spreads
+constexpr int kPaceSlack = 200;        // how far the hardness met so far may run ahead of an even pace
+constexpr int kBehindPace = 100;       // this far behind it, the next row is a narrow one
+constexpr int kSteadyRow = 25;         // a row whose toll varies no more than this is always taken
+constexpr int kLevelSpread = 20000;    // the most the rows' tolls may vary in all: the sum of their squared spreads
 
 // How far across a pendulum's bob reaches from the middle at each angle it may swing to: its
 // 5.1-unit rod times the sine of the angle, rounded up, plus the bob's radius (a table, so no
@@ -44,23 +44,23 @@ struct Swing {
     int angle;
     int reach;
 };
-constexpr std::array<Swing, 4> kSwings{{{12, 107 + kBobRadius}, {14, 124 + kBobRadius}, {16, 141 + kBobRadius},
-                                        {18, 158 + kBobRadius}}};
+constexpr std::array<Swing, 4> kSwings{
+    {{12, 107 + kBobRadius}, {14, 124 + kBobRadius}, {16, 141 + kBobRadius}, {18, 158 + kBobRadius}}};
 
 // What rises with the level number.
 struct Difficulty {
-    int slack;        // hundredths of a unit: the most clear track drawn beyond the rule's 12 units
-    int pairPercent;  // rows of two obstacles side by side
-    int trapPercent;  // guiding rows with a row of the other element beside them
-    int timePercent;  // moving obstacles' times, as a share of level 12's
-    int nearPercent;  // rows whose safe line takes the opening nearest the last one
+    int slack;          // hundredths of a unit: the most clear track drawn beyond the rule's 12 units
+    int pairPercent;    // rows of two obstacles side by side
+    int trapPercent;    // guiding rows with a row of the other element beside them
+    int timePercent;    // moving obstacles' times, as a share of level 12's
+    int nearPercent;    // rows whose safe line takes the opening nearest the last one
     int narrowPercent;  // single rows that leave one lane open, or only the edges
 };
 
 Difficulty DifficultyOf(int number) {
     const int rise = std::clamp(number - kFirstRise, 0, kRiseLevels);
     return {900 - 600 * rise / kRiseLevels, 20 + 20 * rise / kRiseLevels, 40 + 40 * rise / kRiseLevels,
-            105 - 20 * rise / kRiseLevels, 85 - 20 * rise / kRiseLevels, 45 + 25 * rise / kRiseLevels};
+            105 - 20 * rise / kRiseLevels,  85 - 20 * rise / kRiseLevels, 45 + 25 * rise / kRiseLevels};
 }
 
 // Each draw in a statement of its own, so every compiler draws in the same order.
@@ -155,7 +155,8 @@ TrackArea SweepOf(const TrackPiece& p) {
             break;
         case Kind::Blade: {
             const int to = p.slides ? p.to : p.x;
-            a = {std::min(p.x, to) - kBladeReach, std::max(p.x, to) + kBladeReach, p.z - kBladeReach, p.z + kBladeReach};
+            a = {std::min(p.x, to) - kBladeReach, std::max(p.x, to) + kBladeReach, p.z - kBladeReach,
+                 p.z + kBladeReach};
             break;
         }
         case Kind::Pendulum: {
@@ -167,7 +168,8 @@ TrackArea SweepOf(const TrackPiece& p) {
         }
         case Kind::Saw: {
             const int rail = p.turned ? kSawRail : -kSawRail;
-            a = {std::min(rail, p.to) - kSawRadius, std::max(rail, p.to) + kSawRadius, p.z - kSawRadius, p.z + kSawRadius};
+            a = {std::min(rail, p.to) - kSawRadius, std::max(rail, p.to) + kSawRadius, p.z - kSawRadius,
+                 p.z + kSawRadius};
             break;
         }
         default: return a;
@@ -175,7 +177,9 @@ TrackArea SweepOf(const TrackPiece& p) {
     return {a.x0 - kMargin, a.x1 + kMargin, a.z0 - kMargin, a.z1 + kMargin};
 }
 
-bool IsObstacle(Kind kind) { return kind == Kind::Block || kind == Kind::Blade || kind == Kind::Pendulum || kind == Kind::Saw; }
+bool IsObstacle(Kind kind) {
+    return kind == Kind::Block || kind == Kind::Blade || kind == Kind::Pendulum || kind == Kind::Saw;
+}
 
 TrackPiece Block(int x) { return {Kind::Block, x, 0}; }
 TrackPiece FixedBlade(int x, int spin) {
@@ -275,12 +279,12 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
 
     const int startZ = 1400 + 200 * Pick(random, 0, 2);
     row(mine, 2, startZ, 4);
-    int lane = 2;                               // where the safe line runs
+    int lane = 2;                                    // where the safe line runs
     int cursor = startZ + 3 * kPickupSpacing + 100;  // from here the line may change lanes
-    int clearFrom = 0;                          // the end of the last obstacle row's sweep
+    int clearFrom = 0;                               // the end of the last obstacle row's sweep
     int rowsToPortal = Pick(random, 2, 4);
     int rowsPlaced = 0;
-    int variance = 0;                           // the sum of the rows' squared spreads
+    int variance = 0;                            // the sum of the rows' squared spreads
     const int lastBack = layout.finishZ - 3600;  // no obstacle within three seconds of the finish line
     // The hardness an even pace has met by z: none at the first pickups, the whole budget at the
     // start of the last fifth.
@@ -323,7 +327,8 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
             front = std::min(front, a.z0);
             back = std::max(back, a.z1);
             for (int l = 0; l < LevelRules::kLaneCount; ++l)
-                if (a.x0 < kLanes[l] + kRunnerHalfWidth && kLanes[l] - kRunnerHalfWidth < a.x1) open[static_cast<size_t>(l)] = false;
+                if (a.x0 < kLanes[l] + kRunnerHalfWidth && kLanes[l] - kRunnerHalfWidth < a.x1)
+                    open[static_cast<size_t>(l)] = false;
         }
         std::vector<int> openLanes;
         for (int l = 0; l < LevelRules::kLaneCount; ++l)
@@ -336,7 +341,8 @@ LevelLayout Lay(int number, std::uint64_t seed, int attempt, int budget, engine:
                 if (std::abs(l - lane) < std::abs(target - lane)) target = l;
         const int count = Pick(random, 3, 5);
         const int guide = 100 + kPickupSpacing * (count - 1) + 300 + kPickupHalf;  // the pickups and a gap after them
-        const int earliest = std::max(clearFrom + LevelRules::kMinClearTrack + 20, cursor + 500 * std::abs(target - lane) + guide);
+        const int earliest =
+            std::max(clearFrom + LevelRules::kMinClearTrack + 20, cursor + 500 * std::abs(target - lane) + guide);
         const int extra = random.Range(0, d.slack + 1);
         const int anchor = RoundUp(earliest + extra - front);
         if (anchor + back > lastBack) break;
@@ -438,8 +444,10 @@ TrackPlan LevelGenerator::RulesPlan(const LevelLayout& layout) {
             plan.obstacles.push_back(SweepOf(p));
         } else if (p.kind == Kind::Portals) {
             const int fire = p.turned ? kGateOffset : -kGateOffset;
-            plan.gains.push_back({{fire - kGateHalfWidth, fire + kGateHalfWidth, p.z - kGateHalfDepth, p.z + kGateHalfDepth}, 5});
-            plan.gains.push_back({{-fire - kGateHalfWidth, -fire + kGateHalfWidth, p.z - kGateHalfDepth, p.z + kGateHalfDepth}, -5});
+            plan.gains.push_back(
+                {{fire - kGateHalfWidth, fire + kGateHalfWidth, p.z - kGateHalfDepth, p.z + kGateHalfDepth}, 5});
+            plan.gains.push_back(
+                {{-fire - kGateHalfWidth, -fire + kGateHalfWidth, p.z - kGateHalfDepth, p.z + kGateHalfDepth}, -5});
         } else {
             const TrackArea area{p.x - kPickupHalf, p.x + kPickupHalf, p.z - kPickupHalf, p.z + kPickupHalf};
             plan.gains.push_back({area, p.kind == Kind::FirePickup ? 2 : -2});
@@ -455,10 +463,11 @@ nlohmann::ordered_json LevelGenerator::Scene(const LevelLayout& layout) {
     const int end = length + kFinaleOffset;
     Json objects = Json::array();
     objects.push_back({{"id", "runner"}, {"prefab", "prefabs/runner.json"}});
-    objects.push_back({{"id", "fog"},
-                       {"name", "Fog"},
-                       {"components",
-                        Json::array({{{"type", "Fog"}, {"color", "#F6C99A"}, {"startDistance", 35}, {"endDistance", 170}}})}});
+    objects.push_back(
+        {{"id", "fog"},
+         {"name", "Fog"},
+         {"components",
+          Json::array({{{"type", "Fog"}, {"color", "#F6C99A"}, {"startDistance", 35}, {"endDistance", 170}}})}});
     objects.push_back({{"id", "track"}, {"name", "Track"}});
     for (int z = kTrackStart, i = 0; z < end; z += kSegmentLength, ++i)
         objects.push_back({{"id", "seg" + std::to_string(i)},
@@ -471,7 +480,8 @@ nlohmann::ordered_json LevelGenerator::Scene(const LevelLayout& layout) {
          {"tag", "Ground"},
          {"parent", "track"},
          {"transform", {{"position", Json::array({0, 0.1, Number((kTrackStart + end) * 50)})}}},
-         {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {8, 0.4, end - kTrackStart}}}})}});
+         {"components",
+          Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {8, 0.4, end - kTrackStart}}}})}});
 
     std::vector<TrackPiece> pieces = layout.pieces;
     std::stable_sort(pieces.begin(), pieces.end(),
@@ -480,10 +490,15 @@ nlohmann::ordered_json LevelGenerator::Scene(const LevelLayout& layout) {
     const auto place = [](const std::string& id, const char* prefab, int x, int z, bool turned) {
         Json transform = {{"position", Json::array({Number(x), 0, Number(z)})}};
         if (turned) transform["rotation"] = {0, 180, 0};
-        return Json{{"id", id}, {"prefab", std::string("prefabs/") + prefab + ".json"}, {"parent", "track"}, {"transform", transform}};
+        return Json{{"id", id},
+                    {"prefab", std::string("prefabs/") + prefab + ".json"},
+                    {"parent", "track"},
+                    {"transform", transform}};
     };
     const auto marker = [&](const std::string& of, int x, int z) {
-        return Json{{"id", of + "End"}, {"name", "End"}, {"parent", "track"},
+        return Json{{"id", of + "End"},
+                    {"name", "End"},
+                    {"parent", "track"},
                     {"transform", {{"position", Json::array({Number(x), 0, Number(z)})}}}};
     };
     int fire = 0, water = 0, gates = 0, blocks = 0, blades = 0, pendulums = 0, saws = 0;
@@ -530,10 +545,11 @@ nlohmann::ordered_json LevelGenerator::Scene(const LevelLayout& layout) {
             }
         }
     }
-    objects.push_back({{"id", "finish"},
-                       {"prefab", "prefabs/finish.json"},
-                       {"transform", {{"position", {0, 0, length}}}},
-                       {"overrides", {{"Finale/Finish Track:FinishMain", {{"startPosZ", length + 14}, {"endPosZ", length + 550}}}}}});
+    objects.push_back(
+        {{"id", "finish"},
+         {"prefab", "prefabs/finish.json"},
+         {"transform", {{"position", {0, 0, length}}}},
+         {"overrides", {{"Finale/Finish Track:FinishMain", {{"startPosZ", length + 14}, {"endPosZ", length + 550}}}}}});
     const std::string comment = "Level " + std::to_string(layout.number) + ", built by the level generator (seed " +
                                 std::to_string(layout.seed) + ", attempt " + std::to_string(layout.attempt) +
                                 "): its rows lead to " + (layout.water ? "Water" : "Fire") + ". Finish line at z " +

@@ -34,11 +34,11 @@ struct TrackRow {
 struct LevelLayout {
     int number = 0;
     std::uint64_t seed = 0;
-    int attempt = 0;      // layouts drawn before this one
-    int finishZ = 0;      // hundredths of a unit
-    bool water = false;   // the rows lead to Water; else to Fire
-    int hardness = 0;     // thousandths: the logarithm of a loose player's attempts per win, foreseen
-    int hardest = 0;      // thousandths: the hardest row's share of it
+    int attempt = 0;     // layouts drawn before this one
+    int finishZ = 0;     // hundredths of a unit
+    bool water = false;  // the rows lead to Water; else to Fire
+    int hardness = 0;    // thousandths: the logarithm of a loose player's attempts per win, foreseen
+    int hardest = 0;     // thousandths: the hardest row's share of it
     std::vector<TrackPiece> pieces;
     std::vector<TrackRow> rows;
     std::vector<std::string> problems;  // the rules it breaks: empty unless every attempt failed

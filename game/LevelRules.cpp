@@ -44,7 +44,8 @@ struct Row {
 std::vector<Row> Rows(const TrackPlan& plan) {
     std::vector<const TrackArea*> sorted;
     for (const TrackArea& a : plan.obstacles) sorted.push_back(&a);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TrackArea* a, const TrackArea* b) { return a->z0 < b->z0; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TrackArea* a, const TrackArea* b) { return a->z0 < b->z0; });
     std::vector<Row> rows;
     for (const TrackArea* a : sorted) {
         if (!rows.empty() && a->z0 <= rows.back().z1) {
@@ -88,7 +89,9 @@ int BestBarAtFinish(const TrackPlan& plan, int& furthest) {
         return true;
     };
     std::vector<Strengths> reach(static_cast<size_t>(units + 1) * kLaneCount, 0);
-    const auto at = [&](int u, int lane) -> Strengths& { return reach[static_cast<size_t>(u) * kLaneCount + static_cast<size_t>(lane)]; };
+    const auto at = [&](int u, int lane) -> Strengths& {
+        return reach[static_cast<size_t>(u) * kLaneCount + static_cast<size_t>(lane)];
+    };
     at(0, 2) = Strengths{1} << kFullBar;
     furthest = 0;
     for (int u = 0; u < units; ++u) {
@@ -125,8 +128,8 @@ std::vector<std::string> Problems(const TrackPlan& plan) {
     int clearFrom = 0;
     for (const Row& row : Rows(plan)) {
         if (row.z0 - clearFrom < kMinClearTrack)
-            problems.push_back("only " + Units(row.z0 - clearFrom) + " units of clear track before the obstacles at z " +
-                               Units(row.z0));
+            problems.push_back("only " + Units(row.z0 - clearFrom) +
+                               " units of clear track before the obstacles at z " + Units(row.z0));
         clearFrom = row.z1;
         const bool open = std::any_of(std::begin(kLanes), std::end(kLanes), [&](int lane) {
             return std::none_of(row.areas.begin(), row.areas.end(), [&](const TrackArea* a) {
@@ -135,9 +138,8 @@ std::vector<std::string> Problems(const TrackPlan& plan) {
         });
         if (!open) problems.push_back("the obstacles at z " + Units(row.z0) + " leave no lane open");
     }
-    const bool straightBlocked = std::any_of(plan.obstacles.begin(), plan.obstacles.end(), [&](const TrackArea& a) {
-        return a.Overlaps(-hw, hw, 0, plan.finishZ);
-    });
+    const bool straightBlocked = std::any_of(plan.obstacles.begin(), plan.obstacles.end(),
+                                             [&](const TrackArea& a) { return a.Overlaps(-hw, hw, 0, plan.finishZ); });
     if (!straightBlocked) problems.push_back("a runner that never steers reaches the finish");
     for (const TrackGain& g : plan.gains) {
         const int x = (g.area.x0 + g.area.x1) / 2, z = (g.area.z0 + g.area.z1) / 2;

@@ -19,8 +19,8 @@ struct TrackGain {
 // A level as its rules see it: the finish line, the ground each obstacle sweeps over a whole
 // cycle of its motion, and the gains.
 struct TrackPlan {
-    int finishZ = 0;    // hundredths of a unit from the runner's start
-    int halfWidth = 35; // the runner's, hundredths of a unit
+    int finishZ = 0;     // hundredths of a unit from the runner's start
+    int halfWidth = 35;  // the runner's, hundredths of a unit
     std::vector<TrackArea> obstacles;
     std::vector<TrackGain> gains;
 };
@@ -43,8 +43,8 @@ constexpr int kMinClearTrack = 1200;
 constexpr int kFullBar = 20;
 constexpr int kLaneCount = 5;
 constexpr int kLanes[kLaneCount] = {-300, -150, 0, 150, 300};
-constexpr int kChangeUnits = 5;  // units of track a change to the next lane takes
-constexpr int kTrackReach = 320; // the furthest from the middle a pickup may float
+constexpr int kChangeUnits = 5;   // units of track a change to the next lane takes
+constexpr int kTrackReach = 320;  // the furthest from the middle a pickup may float
 
 // Each rule the plan breaks, one sentence each; empty when it keeps them all.
 std::vector<std::string> Problems(const TrackPlan& plan);

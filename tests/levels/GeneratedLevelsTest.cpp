@@ -84,7 +84,8 @@ TEST(LevelGeneratorTest, HardnessIsSpentEvenlyAlongTheRun) {
         for (const TrackRow& row : layout.rows) {
             met += row.hardness;
             if (row.back > lastFifth) {
-                EXPECT_LE(row.hardness, 70) << "level " << n << ": a hard row at z " << row.front / 100 << ", in the last fifth";
+                EXPECT_LE(row.hardness, 70)
+                    << "level " << n << ": a hard row at z " << row.front / 100 << ", in the last fifth";
                 continue;
             }
             const int evenShare = static_cast<int>(static_cast<long long>(layout.hardness) * row.back / lastFifth);
@@ -111,12 +112,32 @@ TEST(LevelRulesTest, ABrokenPlanIsNamedForEachRuleItBreaks) {
     };
     const Case cases[] = {
         {"finish too far", [](TrackPlan& p) { p.finishZ = 48100; }, "outside 300..480"},
-        {"crowded", [](TrackPlan& p) { p.obstacles.push_back({200, 300, 5900, 6000}); }, "only 8 units of clear track"},
-        {"closed row", [](TrackPlan& p) { p.obstacles.push_back({-500, 500, 5000, 5100}); }, "leave no lane open"},
-        {"straight open", [](TrackPlan& p) { p.obstacles = {{200, 500, 5000, 5100}}; }, "never steers"},
-        {"off the track", [](TrackPlan& p) { p.gains.push_back({{345, 455, 9000, 9100}, 2}); }, "off the track"},
+        {"crowded",
+         [](TrackPlan& p) {
+             p.obstacles.push_back({200, 300, 5900, 6000});
+         },
+         "only 8 units of clear track"},
+        {"closed row",
+         [](TrackPlan& p) {
+             p.obstacles.push_back({-500, 500, 5000, 5100});
+         },
+         "leave no lane open"},
+        {"straight open",
+         [](TrackPlan& p) {
+             p.obstacles = {{200, 500, 5000, 5100}};
+         },
+         "never steers"},
+        {"off the track",
+         [](TrackPlan& p) {
+             p.gains.push_back({{345, 455, 9000, 9100}, 2});
+         },
+         "off the track"},
         {"bar short", [](TrackPlan& p) { p.gains.resize(8); }, "brings to the finish is 80%"},
-        {"no way", [](TrackPlan& p) { p.obstacles.push_back({-500, 500, 9000, 9100}); }, "no safe path"},
+        {"no way",
+         [](TrackPlan& p) {
+             p.obstacles.push_back({-500, 500, 9000, 9100});
+         },
+         "no safe path"},
     };
     for (const Case& c : cases) {
         TrackPlan p = plan();
@@ -184,9 +205,11 @@ protected:
         float cycle = 0;
         for (size_t i = 0; i < level->ObjectCount(); ++i) {
             SceneObject& o = level->ObjectAt(i);
-            if (auto* blade = o.GetComponent<Obstacle1>()) cycle = std::max({cycle, 2 * blade->moveTime, blade->rotateTime});
+            if (auto* blade = o.GetComponent<Obstacle1>())
+                cycle = std::max({cycle, 2 * blade->moveTime, blade->rotateTime});
             if (auto* pendulum = o.GetComponent<Obstacle2>()) cycle = std::max(cycle, 2 * pendulum->animationTime);
-            if (auto* saw = o.GetComponent<ObstacleSaw>()) cycle = std::max({cycle, 2 * saw->moveTime, saw->rotateTime});
+            if (auto* saw = o.GetComponent<ObstacleSaw>())
+                cycle = std::max({cycle, 2 * saw->moveTime, saw->rotateTime});
         }
         return cycle;
     }
@@ -199,7 +222,11 @@ protected:
         std::vector<Collider*> deadly;
         for (Collider* c : colliders) {
             const std::string& tag = c->Owner().Tag();
-            const int amount = tag == "Fire" ? 2 : tag == "Water" ? -2 : tag == "PortalFire" ? 5 : tag == "PortalWater" ? -5 : 0;
+            const int amount = tag == "Fire"          ? 2
+                               : tag == "Water"       ? -2
+                               : tag == "PortalFire"  ? 5
+                               : tag == "PortalWater" ? -5
+                                                      : 0;
             const engine::Bounds b = c->GetBounds();
             if (amount) plan.gains.push_back({Outwards(b.Min().x, b.Max().x, b.Min().z, b.Max().z), amount});
             if (c->Owner().CompareTag("Obstacle")) deadly.push_back(c);
