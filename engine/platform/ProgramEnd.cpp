@@ -15,14 +15,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void er_page_hidden() { engine::Suspend(); }
 
 // A hidden page may be frozen or discarded without notice, and one being closed gets no more
 // frames: both write what waits before the page goes.
+// The script inside is the browser's, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, er_listen_for_page_hide, (), {
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden') Module._er_page_hidden();
-        });
-    window.addEventListener(
-        'pagehide', function() { Module._er_page_hidden(); });
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') Module._er_page_hidden();
+    });
+    window.addEventListener('pagehide', function() { Module._er_page_hidden(); });
 });
+// clang-format on
 #endif
 
 namespace engine {
