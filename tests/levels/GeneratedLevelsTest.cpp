@@ -22,9 +22,6 @@
 #include "game/LevelRules.h"
 #include "tests/levels/Sweep.h"
 #include "tests/support/HeadlessFixture.h"
-#include "track/Obstacle1.h"
-#include "track/Obstacle2.h"
-#include "track/ObstacleSaw.h"
 
 using engine::Collider;
 using engine::SceneObject;
@@ -201,19 +198,6 @@ protected:
         finish = finishLines.front()->GetBounds().center.z;
     }
 
-    float ObstacleCycle() const {
-        float cycle = 0;
-        for (size_t i = 0; i < level->ObjectCount(); ++i) {
-            SceneObject& o = level->ObjectAt(i);
-            if (auto* blade = o.GetComponent<Obstacle1>())
-                cycle = std::max({cycle, 2 * blade->moveTime, blade->rotateTime});
-            if (auto* pendulum = o.GetComponent<Obstacle2>()) cycle = std::max(cycle, 2 * pendulum->animationTime);
-            if (auto* saw = o.GetComponent<ObstacleSaw>())
-                cycle = std::max({cycle, 2 * saw->moveTime, saw->rotateTime});
-        }
-        return cycle;
-    }
-
     // The level as the rules see it, from what the scene shows over a whole cycle of motion.
     TrackPlan MeasuredPlan() {
         TrackPlan plan;
@@ -233,7 +217,7 @@ protected:
         }
         const float reach = runner->Center().y + runner->Height() / 2;
         std::vector<Sweep> sweeps(deadly.size());
-        const int frames = static_cast<int>(std::ceil((ObstacleCycle() + 0.2f) / kFrame));
+        const int frames = static_cast<int>(std::ceil((levels_tests::ObstacleCycle(*level) + 0.2f) / kFrame));
         for (int f = 0; f <= frames; ++f) {
             for (size_t i = 0; i < deadly.size(); ++i)
                 if (Furthest(*deadly[i], {0, -1, 0}).y < reach) sweeps[i].Add(*deadly[i]);

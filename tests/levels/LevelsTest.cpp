@@ -18,9 +18,6 @@
 #include "game/SceneLevelsProvider.h"
 #include "tests/levels/Sweep.h"
 #include "tests/support/HeadlessFixture.h"
-#include "track/Obstacle1.h"
-#include "track/Obstacle2.h"
-#include "track/ObstacleSaw.h"
 
 using engine::Bounds;
 using engine::Collider;
@@ -196,20 +193,6 @@ protected:
         ASSERT_NE(runner, nullptr) << "no runner";
     }
 
-    // The longest time after which every obstacle of the level has gone through all its poses.
-    float ObstacleCycle() const {
-        float cycle = 0;
-        for (size_t i = 0; i < level->ObjectCount(); ++i) {
-            SceneObject& o = level->ObjectAt(i);
-            if (auto* blade = o.GetComponent<Obstacle1>())
-                cycle = std::max({cycle, 2 * blade->moveTime, blade->rotateTime});
-            if (auto* pendulum = o.GetComponent<Obstacle2>()) cycle = std::max(cycle, 2 * pendulum->animationTime);
-            if (auto* saw = o.GetComponent<ObstacleSaw>())
-                cycle = std::max({cycle, 2 * saw->moveTime, saw->rotateTime});
-        }
-        return cycle;
-    }
-
     // Where each deadly collider reaches over a whole cycle, counting only the poses low enough
     // to touch the runner.
     std::vector<Area> ObstacleSweeps() {
@@ -218,7 +201,7 @@ protected:
             if (c->Owner().CompareTag("Obstacle")) deadly.push_back(c);
         const float reach = runner->Center().y + runner->Height() / 2;
         std::vector<Sweep> sweeps(deadly.size());
-        const int frames = static_cast<int>(std::ceil((ObstacleCycle() + 0.2f) / kFrame));
+        const int frames = static_cast<int>(std::ceil((levels_tests::ObstacleCycle(*level) + 0.2f) / kFrame));
         for (int f = 0; f <= frames; ++f) {
             for (size_t i = 0; i < deadly.size(); ++i)
                 if (Furthest(*deadly[i], {0, -1, 0}).y < reach) sweeps[i].Add(*deadly[i]);

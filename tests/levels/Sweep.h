@@ -1,7 +1,12 @@
 #pragma once
 #include <algorithm>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "track/Obstacle1.h"
+#include "track/Obstacle2.h"
+#include "track/ObstacleSaw.h"
 
 namespace levels_tests {
 
@@ -34,5 +39,18 @@ struct Sweep {
     }
     Area Covered() const { return {cx0 - ex, cx1 + ex, cz0 - ez, cz1 + ez}; }
 };
+
+// The longest time after which every obstacle of the level has gone through all its poses.
+inline float ObstacleCycle(const engine::Scene& level) {
+    float cycle = 0;
+    for (size_t i = 0; i < level.ObjectCount(); ++i) {
+        engine::SceneObject& o = level.ObjectAt(i);
+        if (auto* blade = o.GetComponent<Obstacle1>())
+            cycle = std::max({cycle, 2 * blade->moveTime, blade->rotateTime});
+        if (auto* pendulum = o.GetComponent<Obstacle2>()) cycle = std::max(cycle, 2 * pendulum->animationTime);
+        if (auto* saw = o.GetComponent<ObstacleSaw>()) cycle = std::max({cycle, 2 * saw->moveTime, saw->rotateTime});
+    }
+    return cycle;
+}
 
 }  // namespace levels_tests
