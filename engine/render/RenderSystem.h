@@ -21,9 +21,10 @@ class ParticleRenderer;
 // Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
 // against the view (through a grid over the ground, so culling costs what is in view), leaves
 // out what the fog hides wholly, batches opaque sub-meshes by mesh so each shared mesh is one
-// instanced draw (or one per level of detail in view), sorts transparent ones back to front, then draws the world-space canvases and particles
-// and, after the last camera, the screen-space canvases and, when shown (F2), the in-game log
-// window. Without an attached backend (headless runs) it draws nothing.
+// instanced draw (or one per level of detail in view), sorts transparent ones back to front,
+// then draws the world-space canvases and particles and, after the last camera, the
+// screen-space canvases and, when shown (F2), the in-game log window. Without an attached
+// backend (headless runs) it draws nothing.
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
