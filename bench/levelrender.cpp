@@ -1,8 +1,13 @@
 // A rendered frame of the shipped game: its main scene with level 3 loaded and the good bot a few
 // seconds into the run, drawn through the null backend. Measures the render system's own work
 // (culling, batching, submission; the frame's state does not change between draws) with its
-// draw calls (by kind), instances and allocations per draw.
+// draw calls (by kind), instances and allocations per draw. Then the vertex work of levels 1, 6
+// and 12 played by the good bot at 1080 x 2340: the mesh indices drawn a frame, which bound the
+// frame on a CPU rasteriser.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "DrawFrames.h"
@@ -13,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameC.h"
 #include "tests/support/NullRenderer.h"
@@ -85,5 +91,64 @@ void BM_Level3RenderNullBackend(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level3RenderNullBackend)->Unit(benchmark::kMicrosecond);
+
+// Counts the mesh indices drawn (per copy) in each frame.
+class IndexCounter : public testing_support::NullRenderer {
+public:
+    void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& subMesh, const engine::MeshInstance* instances,
+                  size_t count, bool isTransparent) override {
+        NullRenderer::DrawMesh(mesh, subMesh, instances, count, isTransparent);
+        frame += static_cast<double>(subMesh.indexCount) * static_cast<double>(count);
+    }
+    void EndFrame() override {
+        frames.push_back(frame);
+        frame = 0;
+    }
+    double frame = 0;
+    std::vector<double> frames;
+};
+
+// Level N (state.range(0)) from its first frame, 600 frames of the good bot at 1080 x 2340: the
+// median and largest indices a frame and the largest average over 30 frames in a row.
+void BM_LevelVertexWork(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    const ScratchFolder data;
+    const auto wanted = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        engine::Runtime runtime(ELEMENT_RUN_CONTENT_DIR);
+        engine::Screen::SetSize(1080, 2340);
+        StartShippedGame(runtime, data.Path());
+        int level = 0;
+        runtime.Frame(kFrame);
+        GameC::Instance()->OnLevelLoaded.Subscribe([&](int number) { level = number; });
+        // The bot starts as the level it plays appears.
+        const Bot::Settings settings;
+        if (wanted == 1) runtime.GetSystem<Bot>().Play(settings);
+        while (level == 0) runtime.Frame(kFrame);
+        while (level < wanted) {
+            if (level == wanted - 1) runtime.GetSystem<Bot>().Play(settings);
+            GameC::Instance()->NextLevel();
+            const int from = level;
+            while (level == from) runtime.Frame(kFrame);
+        }
+        engine::RenderSystem& system = runtime.GetSystem<engine::RenderSystem>();
+        IndexCounter backend;
+        system.SetRenderer(&backend);
+        for (int i = 0; i < 600; ++i) runtime.Frame(kFrame);
+        system.SetRenderer(nullptr);
+        std::vector<double> sorted = backend.frames;
+        std::sort(sorted.begin(), sorted.end());
+        double window = 0, worstWindow = 0;
+        for (size_t i = 0; i < backend.frames.size(); ++i) {
+            window += backend.frames[i] - (i >= 30 ? backend.frames[i - 30] : 0);
+            if (i >= 29) worstWindow = std::max(worstWindow, window / 30);
+        }
+        state.counters["median_indices"] = sorted[sorted.size() / 2];
+        state.counters["max_indices"] = sorted.back();
+        state.counters["worst30_indices"] = worstWindow;
+        state.counters["level"] = level;
+    }
+}
+BENCHMARK(BM_LevelVertexWork)->Arg(1)->Arg(6)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

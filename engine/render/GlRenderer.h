@@ -35,6 +35,7 @@ public:
     void SetRenderScale(float scale);
     // The scale the next frame's scene is drawn at.
     float Scale() const;
+    float SceneScale() const override { return static_cast<float>(sceneHeight_) / static_cast<float>(height_); }
 
     static constexpr double kSlowFrameSeconds = 1.0 / 50;  // frames longer than this on average run long
     static constexpr int kScaleWindowFrames = 15;          // frames averaged before each decision

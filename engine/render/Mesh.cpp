@@ -78,27 +78,28 @@ void Disc(Mesh& m, float radius, float y, float ny, int segments) {
             m.indices.push_back(i);
 }
 
-// `detail` 2 is the full tessellation, 1 half of it each way (the coarse versions).
+// `detail` 4 is the full tessellation, 3 three quarters of it each way (the middle versions), 2
+// half (the coarse ones).
 Mesh Sphere(int detail) {
     Mesh m;
-    Revolve(m, Arc(0.5f, 0.0f, -kPi / 2, kPi / 2, 8 * detail), 16 * detail);
+    Revolve(m, Arc(0.5f, 0.0f, -kPi / 2, kPi / 2, 4 * detail), 8 * detail);
     return m;
 }
 
 Mesh Capsule(int detail) {
     Mesh m;
-    auto profile = Arc(0.5f, -0.5f, -kPi / 2, 0.0f, 4 * detail);
-    auto top = Arc(0.5f, 0.5f, 0.0f, kPi / 2, 4 * detail);
+    auto profile = Arc(0.5f, -0.5f, -kPi / 2, 0.0f, 2 * detail);
+    auto top = Arc(0.5f, 0.5f, 0.0f, kPi / 2, 2 * detail);
     profile.insert(profile.end(), top.begin(), top.end());
-    Revolve(m, profile, 16 * detail);
+    Revolve(m, profile, 8 * detail);
     return m;
 }
 
 Mesh Cylinder(int detail) {
     Mesh m;
-    Revolve(m, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, 16 * detail);
-    Disc(m, 0.5f, 1.0f, 1.0f, 16 * detail);
-    Disc(m, 0.5f, -1.0f, -1.0f, 16 * detail);
+    Revolve(m, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, 8 * detail);
+    Disc(m, 0.5f, 1.0f, 1.0f, 8 * detail);
+    Disc(m, 0.5f, -1.0f, -1.0f, 8 * detail);
     return m;
 }
 
@@ -106,8 +107,8 @@ Mesh Cone(int detail) {
     Mesh m;
     // Slant normal of a cone of height 1 and radius 0.5.
     const float nr = 1.0f, ny = 0.5f;
-    Revolve(m, {{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}}, 16 * detail);
-    Disc(m, 0.5f, -0.5f, -1.0f, 16 * detail);
+    Revolve(m, {{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}}, 8 * detail);
+    Disc(m, 0.5f, -0.5f, -1.0f, 8 * detail);
     return m;
 }
 
@@ -126,13 +127,13 @@ Mesh Quad() {
 Mesh Torus(int detail) {
     Mesh m;
     const float major = 0.4f, minor = 0.1f;
-    const int steps = 8 * detail;
+    const int steps = 4 * detail;
     std::vector<ProfilePoint> ring;
     for (int i = 0; i <= steps; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(steps);
         ring.push_back({major + minor * std::cos(a), minor * std::sin(a), std::cos(a), std::sin(a)});
     }
-    Revolve(m, ring, 24 * detail);
+    Revolve(m, ring, 12 * detail);
     return m;
 }
 
@@ -161,32 +162,38 @@ std::optional<Mesh> Mesh::Primitive(std::string_view name) {
     if (name == "cube")
         m = Cube();
     else if (name == "sphere")
-        m = Sphere(2);
+        m = Sphere(4);
     else if (name == "capsule")
-        m = Capsule(2);
+        m = Capsule(4);
     else if (name == "cylinder")
-        m = Cylinder(2);
+        m = Cylinder(4);
     else if (name == "cone")
-        m = Cone(2);
+        m = Cone(4);
     else if (name == "plane")
         m = Plane();
     else if (name == "quad")
         m = Quad();
     else if (name == "torus")
-        m = Torus(2);
+        m = Torus(4);
     else
         return std::nullopt;
     return Finished(std::move(m), name);
 }
 
-std::optional<Mesh> Mesh::CoarsePrimitive(std::string_view name) {
-    if (name == "sphere") return Finished(Sphere(1), name);
-    if (name == "capsule") return Finished(Capsule(1), name);
-    if (name == "torus") return Finished(Torus(1), name);
-    if (name == "cylinder") return Finished(Cylinder(1), name);
-    if (name == "cone") return Finished(Cone(1), name);
+namespace {
+// A curved primitive at `detail` (see Sphere), or nothing.
+std::optional<Mesh> CurvedPrimitive(std::string_view name, int detail) {
+    if (name == "sphere") return Finished(Sphere(detail), name);
+    if (name == "capsule") return Finished(Capsule(detail), name);
+    if (name == "torus") return Finished(Torus(detail), name);
+    if (name == "cylinder") return Finished(Cylinder(detail), name);
+    if (name == "cone") return Finished(Cone(detail), name);
     return std::nullopt;
 }
+}  // namespace
+
+std::optional<Mesh> Mesh::MiddlePrimitive(std::string_view name) { return CurvedPrimitive(name, 3); }
+std::optional<Mesh> Mesh::CoarsePrimitive(std::string_view name) { return CurvedPrimitive(name, 2); }
 
 Mesh Mesh::LoadObj(const std::filesystem::path& file, const std::string& label) {
     std::ifstream in(file);

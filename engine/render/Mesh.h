@@ -38,8 +38,10 @@ public:
 
     // A slot the render system assigns to shared meshes, for batching without lookups.
     int batchSlot = -1;
-    // The same shape with a quarter (a cylinder or cone: half) of the triangles, drawn instead while the mesh is small on
-    // screen (see RenderSystem::kCoarseBelowPixels); null: always this one.
+    // Lower levels of detail, drawn instead while a copy is small on screen (see
+    // RenderSystem::kCoarseBelowPixels and kMiddleBelowPixels); null: none. The middle one has
+    // about half the triangles (a cylinder or cone: three quarters), the coarse one a quarter (half).
+    std::shared_ptr<const Mesh> middle;
     std::shared_ptr<const Mesh> coarse;
 
     // Unit-sized primitives: cube (1 x 1 x 1), sphere (diameter 1), capsule (height 2, diameter
@@ -47,8 +49,9 @@ public:
     // (10 x 10 on xz, facing +y), quad (1 x 1 on xy, facing -z) and torus (outer diameter 1, in xz).
     static std::optional<Mesh> Primitive(std::string_view name);
     static bool IsPrimitiveName(std::string_view name);
-    // The coarse version of a curved primitive (sphere, capsule, torus: half the rings and
-    // segments; cylinder, cone: half the segments), or nothing.
+    // The middle and coarse versions of a curved primitive (sphere, capsule, torus: three
+    // quarters and half of the rings and segments; cylinder, cone: of the segments), or nothing.
+    static std::optional<Mesh> MiddlePrimitive(std::string_view name);
     static std::optional<Mesh> CoarsePrimitive(std::string_view name);
     // Reads a Wavefront OBJ subset: v, vn, f (polygons are fanned; "a/b/c", "a//c" and "a"
     // forms), and g / usemtl lines, each of which starts a new sub-mesh. Faces without normals

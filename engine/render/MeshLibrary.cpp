@@ -21,6 +21,10 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(const std::string& name) {
     Mesh mesh;
     if (auto primitive = Mesh::Primitive(name)) {
         mesh = std::move(*primitive);
+        if (auto middle = Mesh::MiddlePrimitive(name)) {
+            middle->batchSlot = NextBatchSlot();
+            mesh.middle = std::make_shared<const Mesh>(std::move(*middle));
+        }
         if (auto coarse = Mesh::CoarsePrimitive(name)) {
             coarse->batchSlot = NextBatchSlot();
             mesh.coarse = std::make_shared<const Mesh>(std::move(*coarse));

@@ -46,6 +46,15 @@ template <class T>
 void EraseValue(std::vector<T*>& list, T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
+
+// The mesh drawn for `mesh` at a level of detail: the finest it has at or above that level.
+const Mesh& AtDetail(const Mesh& mesh, int level) {
+    if (level >= 2 && mesh.coarse) return *mesh.coarse;
+    if (level >= 1 && mesh.middle) return *mesh.middle;
+    return mesh;
+}
+
+uint32_t IndexCount(const Mesh& mesh, uint32_t subMesh) { return mesh.subMeshes[subMesh].indexCount; }
 }  // namespace
 
 RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
@@ -90,6 +99,12 @@ void RenderSystem::EnsureBuckets(const Mesh& mesh) {
         b.subMesh = s;
         buckets_.push_back(std::move(b));
     }
+}
+
+int RenderSystem::DetailFor(const Mesh& mesh, float pixels) {
+    if (mesh.coarse && pixels < kCoarseBelowPixels) return 2;
+    if (mesh.middle && pixels < kMiddleBelowPixels) return 1;
+    return 0;
 }
 
 SceneLighting RenderSystem::CurrentLighting() const {
@@ -147,30 +162,38 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     view.background = camera.backgroundColor;
     view.skyTop = camera.skyTopColor;
     view.skyHorizon = camera.skyHorizonColor;
-    renderer_->BeginView(view, CurrentLighting());
+    const SceneLighting lighting = CurrentLighting();
+    renderer_->BeginView(view, lighting);
 
     const Frustum frustum = Frustum::FromViewProjection(view.projection * view.view);
     const Vector3 eye = view.cameraPosition;
     const Vector3 forward = camera.GetTransform().Forward();
 
-    for (Bucket& b : buckets_) {
-        b.instances.clear();
-        b.largestPixels = 0;
-    }
+    for (Bucket& b : buckets_)
+        for (std::vector<MeshInstance>& copies : b.instances) copies.clear();
     transparent_.clear();
     grid_.Cull(frustum, visible_);
-    // Pixels on screen per world unit of radius: at unit depth in perspective, anywhere when
-    // orthographic.
-    const float pixelsPerUnit = view.projection.m[5] * 0.5f * static_cast<float>(Screen::Height());
+    // A surface wholly past the fog's end is painted exactly the fog colour. When that is the
+    // colour behind it (the sky below the horizon, or the solid background), what lies wholly
+    // past the end and below the eye cannot be seen, and is not drawn: a far track is mostly that.
+    const Color behind = view.clear == CameraClear::Sky ? view.skyHorizon : view.background;
+    const bool fogHides = lighting.fog && !camera.orthographic && behind.WithAlpha(1) == lighting.fogColor.WithAlpha(1);
+    // Pixels drawn per world unit of radius: at unit depth in perspective, anywhere when
+    // orthographic (the scene may be drawn below the window's resolution).
+    const float pixelsPerUnit =
+        view.projection.m[5] * 0.5f * static_cast<float>(Screen::Height()) * renderer_->SceneScale();
     for (const RenderGrid::Visible& v : visible_) {
         const MeshRenderer* r = v.renderer;
         const Mesh* mesh = r->GetMesh();
+        if (fogHides && v.center.y + v.radius < eye.y &&
+            (v.center - eye).SqrMagnitude() > (lighting.fogEnd + v.radius) * (lighting.fogEnd + v.radius))
+            continue;
         ++lastVisible_;
-        // Its radius on screen, in pixels (anything at or behind the eye counts as large).
-        float pixels = 0;
-        if (mesh->coarse) {
+        // Its radius drawn, in pixels (anything at or behind the eye counts as large).
+        int detail = 0;
+        if (mesh->coarse || mesh->middle) {
             const float depth = camera.orthographic ? 1.0f : Vector3::Dot(v.center - eye, forward);
-            pixels = depth > 0 ? v.radius * pixelsPerUnit / depth : kCoarseBelowPixels;
+            detail = depth > 0 ? DetailFor(*mesh, v.radius * pixelsPerUnit / depth) : 0;
         }
         const int first = firstBucketOfSlot_[static_cast<size_t>(mesh->batchSlot)];
         for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
@@ -178,22 +201,15 @@ void RenderSystem::DrawCamera(const Camera& camera) {
             MeshInstance instance{*v.model, m.GetColor().WithAlpha(m.Alpha()), m.GetEmission()};
             if (m.IsTransparent()) {
                 if (m.Alpha() <= 0.0f) continue;
-                const Mesh* drawn = mesh->coarse && pixels < kCoarseBelowPixels ? mesh->coarse.get() : mesh;
                 transparent_.push_back({Vector3::Dot(v.center - eye, forward),
-                                        static_cast<uint32_t>(transparent_.size()), drawn, s, instance});
+                                        static_cast<uint32_t>(transparent_.size()), &AtDetail(*mesh, detail), s,
+                                        instance});
             } else {
-                Bucket& bucket = buckets_[static_cast<size_t>(first) + s];
-                bucket.instances.push_back(instance);
-                bucket.largestPixels = std::max(bucket.largestPixels, pixels);
+                buckets_[static_cast<size_t>(first) + s].instances[static_cast<size_t>(detail)].push_back(instance);
             }
         }
     }
-    // A shared mesh stays one draw: coarse while every copy in view is small on screen.
-    for (const Bucket& b : buckets_) {
-        if (b.instances.empty()) continue;
-        const Mesh& mesh = b.mesh->coarse && b.largestPixels < kCoarseBelowPixels ? *b.mesh->coarse : *b.mesh;
-        renderer_->DrawMesh(mesh, mesh.subMeshes[b.subMesh], b.instances.data(), b.instances.size(), false);
-    }
+    for (const Bucket& b : buckets_) DrawOpaque(b);
 
     // Back to front; equal distances keep the order the renderers were found in.
     std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {
@@ -219,6 +235,47 @@ void RenderSystem::DrawCamera(const Camera& camera) {
 }  // namespace engine
 
 namespace engine {
+
+// From the finest level of detail in view to the coarsest, the copies of a coarser level are
+// drawn apart only when that saves more than kSplitSavesIndices over drawing them with the finer
+// group's mesh; otherwise they join it (a draw call has its own cost).
+void RenderSystem::DrawOpaque(const Bucket& b) {
+    int first = -1;  // the finest level of the group being gathered
+    for (int level = 0; level <= kDetailLevels; ++level) {
+        const bool end = level == kDetailLevels;
+        if (!end && b.instances[static_cast<size_t>(level)].empty()) continue;
+        if (first >= 0 && !end) {
+            const size_t saved =
+                b.instances[static_cast<size_t>(level)].size() *
+                (IndexCount(AtDetail(*b.mesh, first), b.subMesh) - IndexCount(AtDetail(*b.mesh, level), b.subMesh));
+            if (saved < kSplitSavesIndices) continue;
+        }
+        if (first >= 0) DrawGroup(b, first, level);
+        first = level;
+    }
+}
+
+// One draw of the copies at levels [from, to) with the mesh of level `from`.
+void RenderSystem::DrawGroup(const Bucket& b, int from, int to) {
+    const Mesh& mesh = AtDetail(*b.mesh, from);
+    const std::vector<MeshInstance>* only = nullptr;
+    int filled = 0;
+    for (int level = from; level < to; ++level) {
+        const std::vector<MeshInstance>& copies = b.instances[static_cast<size_t>(level)];
+        if (copies.empty()) continue;
+        only = &copies;
+        ++filled;
+    }
+    if (filled > 1) {
+        merged_.clear();
+        for (int level = from; level < to; ++level) {
+            const std::vector<MeshInstance>& copies = b.instances[static_cast<size_t>(level)];
+            merged_.insert(merged_.end(), copies.begin(), copies.end());
+        }
+        only = &merged_;
+    }
+    renderer_->DrawMesh(mesh, mesh.subMeshes[b.subMesh], only->data(), only->size(), false);
+}
 
 void RenderSystem::DrawUi() {
     EventSystem* ui = runtime_.FindSystem<EventSystem>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,19 +19,28 @@ class Camera;
 class ParticleRenderer;
 
 // Draws the frame: for every enabled camera (in depth order) it culls the mesh renderers
-// against the view (through a grid over the ground, so culling costs what is in view), batches opaque sub-meshes by mesh so each shared mesh is one instanced
-// draw, sorts transparent ones back to front, then draws the world-space canvases and particles
-// and, after the last camera, the screen-space canvases and, when shown (F2), the in-game log
-// window. Without an attached backend (headless runs) it draws nothing.
+// against the view (through a grid over the ground, so culling costs what is in view), leaves
+// out what the fog hides wholly, batches opaque sub-meshes by mesh so each shared mesh is one
+// instanced draw (or one per level of detail in view), sorts transparent ones back to front,
+// then draws the world-space canvases and particles and, after the last camera, the
+// screen-space canvases and, when shown (F2), the in-game log window. Without an attached
+// backend (headless runs) it draws nothing.
 // Steady frames allocate nothing: every list keeps its capacity.
 class RenderSystem : public EngineSystem {
 public:
     static constexpr int kFrameOrder = 700;  // see EngineSystem
-    // A shared mesh with a coarse version is drawn with it while every opaque copy in view has
-    // a bounding sphere whose radius on screen is below this (pixels; a transparent copy is
-    // judged alone): the silhouette of the coarse sphere then strays from the round one by under
-    // a pixel, and the vertex work, which bounds frames on a CPU rasteriser, falls to a quarter.
+    // A copy of a mesh with lower levels of detail is drawn with its coarse version while the
+    // radius of its bounding sphere, in pixels drawn (the window's times the render scale), is
+    // below kCoarseBelowPixels, else with its middle version while below kMiddleBelowPixels: the
+    // silhouette of a sphere then strays from the round one by under a pixel, and the vertex
+    // work, which bounds frames on a CPU rasteriser, falls to a quarter or a half.
     static constexpr float kCoarseBelowPixels = 40.0f;
+    static constexpr float kMiddleBelowPixels = 80.0f;
+    // The opaque copies of a shared mesh are one draw, split by level of detail only where it
+    // pays: a coarser level joins the finer one's draw unless drawing it apart saves at least this
+    // many vertex indices (about 2 ms of vertex work on a CPU rasteriser; on a GPU, where vertex
+    // work is cheap and draws cost driver time, a split smaller than that is not worth a draw).
+    static constexpr size_t kSplitSavesIndices = 32768;
 
     explicit RenderSystem(Runtime& runtime);
 
@@ -56,11 +66,11 @@ public:
     void RemoveParticles(ParticleRenderer& particles);
 
 private:
+    static constexpr int kDetailLevels = 3;  // full, middle, coarse
     struct Bucket {
         const Mesh* mesh = nullptr;
         uint32_t subMesh = 0;
-        std::vector<MeshInstance> instances;
-        float largestPixels = 0;  // the largest screen radius among them, for meshes with a coarse version
+        std::array<std::vector<MeshInstance>, kDetailLevels> instances;  // the copies in view by level of detail
     };
     struct TransparentItem {
         float distance;
@@ -71,6 +81,10 @@ private:
     };
 
     void EnsureBuckets(const Mesh& mesh);
+    // The level of detail a copy `pixels` in radius is drawn at (0: full, 1: middle, 2: coarse).
+    static int DetailFor(const Mesh& mesh, float pixels);
+    void DrawOpaque(const Bucket& b);
+    void DrawGroup(const Bucket& b, int from, int to);
     void DrawUi();
     void DrawWorldUi(Vector3 eye, Vector3 forward);
     void DrawLogWindow();
@@ -91,6 +105,7 @@ private:
     std::vector<Bucket> buckets_;
     std::vector<TransparentItem> transparent_;
     std::vector<MeshInstance> transparentRun_;
+    std::vector<MeshInstance> merged_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleRenderer*> particles_;
     std::vector<ParticleInstance> particleInstances_;

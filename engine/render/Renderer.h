@@ -94,6 +94,8 @@ public:
 
     // Draw calls issued since the last BeginFrame.
     int DrawCalls() const { return drawCalls_; }
+    // This frame's scene resolution as a fraction of the window's (see GlRenderer::SetRenderScale).
+    virtual float SceneScale() const { return 1.0f; }
 
 protected:
     int drawCalls_ = 0;

@@ -1,7 +1,9 @@
-// Culling through the render grid (renderers are drawn where they are, however they got there), and
-// the coarse versions of curved meshes drawn while they are small on screen.
+// Culling through the render grid (renderers are drawn where they are, however they got there),
+// the lower levels of detail of curved meshes drawn while they are small on screen, and what the
+// fog hides left out.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Screen.h"
@@ -138,6 +140,99 @@ TEST_F(CoarseMeshTest, ASphereSmallOnScreenIsDrawnCoarseAndALargeOneFull) {
         system.SetRenderer(nullptr);
         EXPECT_EQ(backend.triangles, c.coarse ? 256u : 1024u);
         EXPECT_EQ(backend.draws, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Records each opaque draw as (triangles per copy, copies).
+struct DrawRecorder : testing_support::NullRenderer {
+    void DrawMesh(const engine::Mesh& mesh, const engine::SubMesh& sub, const engine::MeshInstance* instances,
+                  size_t count, bool transparent) override {
+        NullRenderer::DrawMesh(mesh, sub, instances, count, transparent);
+        draws.emplace_back(sub.indexCount / 3, count);
+    }
+    float SceneScale() const override { return scale; }
+    std::vector<std::pair<uint32_t, size_t>> draws;
+    float scale = 1;
+};
+
+class LevelOfDetailTest : public testing_support::HeadlessFixture {
+protected:
+    // Draws one frame at 450 x 800 of a camera at the origin looking down +z over `objects`
+    // (JSON objects, comma-separated) and returns the opaque draws.
+    std::vector<std::pair<uint32_t, size_t>> Draw(const std::string& objects, float scale = 1) {
+        RestartRuntime();
+        engine::Screen::SetSize(450, 800);
+        LoadScene(R"({"objects": [{"id": "camera", "name": "Camera", "components": [{"type": "Camera"}]}, )" + objects +
+                  "]}");
+        DrawRecorder backend;
+        backend.scale = scale;
+        auto& system = Runtime().GetSystem<engine::RenderSystem>();
+        system.SetRenderer(&backend);
+        Step();
+        system.SetRenderer(nullptr);
+        return backend.draws;
+    }
+    static std::string Sphere(float x, float y, float z) {
+        return R"({"transform": {"position": [)" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+               std::to_string(z) + R"(]}, "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})";
+    }
+};
+
+using Draws = std::vector<std::pair<uint32_t, size_t>>;
+
+// Full 1,024 triangles, middle 576, coarse 256. At 60 degrees over 800 pixels a unit sphere at
+// distance d has a radius of about 346 / d pixels (times the render scale).
+TEST_F(LevelOfDetailTest, EachCopyIsDrawnAtTheDetailItsPixelsNeedAndASharedMeshSplitsOnlyWhereItPays) {
+    std::string manyFar;
+    for (int i = 0; i < 30; ++i) manyFar += ", " + Sphere(static_cast<float>(i % 6 - 3), 0, 40);
+    struct Case {
+        const char* name;
+        std::string objects;
+        float scale;
+        Draws draws;
+    };
+    const Case cases[] = {
+        {"between the limits", Sphere(0, 0, 6), 1, {{576, 1}}},               // about 58 pixels
+        {"the same drawn at half scale", Sphere(0, 0, 6), 0.5f, {{256, 1}}},  // about 29
+        {"near, drawn at half scale", Sphere(0, 0, 4), 0.5f, {{576, 1}}},     // about 43
+        {"many far ones beside a near one", Sphere(0, 0, 4) + manyFar, 1, {{1024, 1}, {256, 30}}},
+        {"a middle one beside a near one", Sphere(0, 0, 4) + ", " + Sphere(1, 0, 6), 1, {{1024, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Draw(c.objects, c.scale), c.draws);
+    }
+}
+
+// The default fog's colour is the default sky's below the horizon, so what lies wholly past the
+// fog's end below the eye would be painted the colour behind it.
+TEST_F(LevelOfDetailTest, WhatTheFogHidesWhollyIsNotDrawn) {
+    const std::string fog = R"({"components": [{"type": "Fog", "startDistance": 10, "endDistance": 50}]}, )";
+    struct Case {
+        const char* name;
+        std::string objects;
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {"past the end, below the eye", fog + Sphere(0, -5, 80), 0},
+        {"past the end, reaching above the eye", fog + Sphere(0, -0.4f, 80), 1},
+        {"above the eye", fog + Sphere(0, 5, 80), 1},
+        {"its near side inside the end", fog + Sphere(0, -1, 50.2f), 1},
+        {"no fog", Sphere(0, -5, 80), 1},
+        {"fog of another colour",
+         R"({"components": [{"type": "Fog", "color": [0, 0, 1], "startDistance": 10, "endDistance": 50}]}, )" +
+             Sphere(0, -5, 80),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t drawn = 0;
+        for (const auto& [triangles, copies] : Draw(c.objects)) drawn += copies;
+        EXPECT_EQ(drawn, c.drawn);
     }
 }
 
