@@ -31,7 +31,19 @@ std::vector<uint8_t> Shape(int width, int height, Distance distance) {
 }  // namespace
 
 Sprite::Sprite(std::string name, int width, int height, std::vector<uint8_t> rgba)
-    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)), id_(nextSpriteId++) {}
+    : Sprite(std::move(name), width, height, 4, std::move(rgba)) {}
+
+Sprite::Sprite(std::string name, int width, int height, int channels, std::vector<uint8_t> pixels)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      channels_(channels),
+      pixels_(std::move(pixels)),
+      id_(nextSpriteId++) {}
+
+std::shared_ptr<Sprite> Sprite::WhiteWithAlpha(std::string name, int width, int height, std::vector<uint8_t> alpha) {
+    return std::shared_ptr<Sprite>(new Sprite(std::move(name), width, height, 1, std::move(alpha)));
+}
 
 std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, const std::string& label) {
     int w = 0, h = 0, channels = 0;
