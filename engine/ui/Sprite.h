@@ -20,7 +20,11 @@ public:
     // Loads a PNG (or any format stb_image reads); a missing or unreadable file is a
     // ContentError naming it.
     static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, const std::string& label);
-    // Generated shapes, white with soft (anti-aliased) edges, for tinting by an image's colour.
+    // The same image kept as its alpha alone when every pixel is white (a quarter of the
+    // memory, drawn the same), else `sprite` itself.
+    static std::shared_ptr<Sprite> AlphaIfWhite(std::shared_ptr<Sprite> sprite);
+    // Generated shapes, white with soft (anti-aliased) edges, for tinting by an image's colour
+    // (single channel).
     static std::shared_ptr<Sprite> Square(int size);
     static std::shared_ptr<Sprite> Circle(int diameter);
     static std::shared_ptr<Sprite> RoundedRect(int width, int height, int radius);

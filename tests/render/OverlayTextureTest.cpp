@@ -3,7 +3,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/NullRenderer.h"
 
@@ -26,28 +26,28 @@ protected:
     TextureRecorder backend;
 };
 
-// The backend is told the atlas has one channel, so it uploads w x h bytes, not four times that.
+// The backend is told how many channels each texture has, so it reads the bytes there are: one
+// for the font atlas, four for a coloured image.
 TEST_F(OverlayTextureTest, TheRendererIsGivenTheAtlasAsOneChannelAndImagesAsRgba) {
     LoadScene(R"({"objects": [
         {"id": "canvas", "name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
         {"id": "label", "parent": "canvas", "transform": {"type": "RectTransform", "sizeDelta": [300, 60]},
          "components": [{"type": "Text", "text": "Level 12"}]},
         {"id": "dot", "parent": "canvas", "transform": {"type": "RectTransform", "sizeDelta": [10, 10]},
-         "components": [{"type": "Image", "sprite": "builtin/circle"}]}]})");
+         "components": [{"type": "Image", "sprite": "sprites/coin.png"}]}]})");
     Runtime().GetSystem<engine::RenderSystem>().SetRenderer(&backend);
     Step();
     const engine::Sprite& atlas = *engine::Font::Default().Atlas();
+    const engine::SpritePtr coin = Runtime().GetSystem<engine::SpriteLibrary>().Get("sprites/coin.png");
     bool text = false, image = false;
     for (const engine::OverlayTexture& t : backend.textures) {
-        if (t.key == atlas.Id()) {
-            text = true;
-            EXPECT_EQ(t.channels, 1);
-            EXPECT_EQ(t.pixels, atlas.Pixels().data());
-            EXPECT_EQ(static_cast<size_t>(t.width) * static_cast<size_t>(t.height), atlas.Pixels().size());
-        } else if (t.pixels) {
-            image = true;
-            EXPECT_EQ(t.channels, 4);
-        }
+        const engine::Sprite* sprite = t.key == atlas.Id() ? &atlas : t.key == coin->Id() ? coin.get() : nullptr;
+        if (!sprite) continue;
+        (sprite == &atlas ? text : image) = true;
+        EXPECT_EQ(t.channels, sprite == &atlas ? 1 : 4);
+        EXPECT_EQ(t.pixels, sprite->Pixels().data());
+        EXPECT_EQ(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * static_cast<size_t>(t.channels),
+                  sprite->Pixels().size());
     }
     EXPECT_TRUE(text);
     EXPECT_TRUE(image);

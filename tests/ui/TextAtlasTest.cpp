@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Font.h"
 #include <gtest/gtest.h>
+#include "engine/ui/Font.h"
 
 namespace {
 
