@@ -9,7 +9,8 @@
 // first frame is drawn (read from its standard error; the bare window prints it after its swap),
 // each round a new process; `peak_rss_mb` is the largest resident memory of the last one.
 // BM_BareWindowMemory / BM_GameLevel12Memory: the peak resident memory of the bare window and of
-// the game playing level 12 with the good bot for 600 frames at 450x800.
+// the game playing level 12 with the good bot for 600 frames at 450x800; the game's `over_bare_mb`
+// is its peak less that of a bare window run right after it (the target: at most 40).
 #include <benchmark/benchmark.h>
 
 #include "ScratchFolder.h"
@@ -177,6 +178,9 @@ void BM_GameLevel12Memory(benchmark::State& state) {
     for (const char* extra : {"--level", "scenes/level12.json", "--bot", "good", "--fixed-dt", "0.016666"})
         args.emplace_back(extra);
     MeasureMemory(state, args);
+    const ProcessRun bare = Run({ThisProgram().string(), "--bare-window"}, false);
+    if (bare.ok && state.counters.count("peak_rss_mb"))
+        state.counters["over_bare_mb"] = state.counters["peak_rss_mb"].value - bare.peakRssMb;
 }
 BENCHMARK(BM_GameLevel12Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

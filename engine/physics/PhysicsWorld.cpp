@@ -165,9 +165,22 @@ PhysicsWorld::Solver::Solver() {
     m_tmpConstraintSizesPool.reserve(kContacts / 4);
 }
 
+namespace {
+// Bullet's pools of contact manifolds and pair algorithms, made (and written through) up front:
+// its default of 4096 each holds 4.4 MB resident. The busiest level holds about 250 manifolds and
+// 320 algorithms at once; past a pool, Bullet takes them from the recycling allocator instead.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
       settings_(PhysicsSettings::Load(runtime.ContentRoot() / "physics.json", runtime.LayerNames())),
+      configuration_(PoolSizes()),
       dispatcher_(&configuration_),
       world_(*this, &dispatcher_, &broadphase_, &solver_, &configuration_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);

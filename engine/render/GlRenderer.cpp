@@ -218,6 +218,15 @@ unsigned Link(const char* vertex, const char* fragment, std::initializer_list<co
     return program;
 }
 
+// Every program is linked up front, so the compiler's own tables can go (Mesa's built-in
+// function library, several megabytes); a later compile would load them again.
+void ReleaseShaderCompiler() {
+#ifndef ELEMENT_RUN_OPENGL_ES
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) return;
+#endif
+    glReleaseShaderCompiler();
+}
+
 GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void SetVec3(unsigned program, const char* name, float x, float y, float z) { glUniform3f(U(program, name), x, y, z); }
 void SetColor3(unsigned program, const char* name, Color c) { glUniform3f(U(program, name), c.r, c.g, c.b); }
@@ -242,6 +251,7 @@ GlRenderer::GlRenderer() {
     particleProgram_ = Link(kParticleVertex, kParticleFragment);
     overlayProgram_ = Link(kOverlayVertex, kOverlayFragment, {kScreenOverlayFinish});
     worldOverlayProgram_ = Link(kWorldOverlayVertex, kOverlayFragment, {kFogLibrary, kWorldOverlayFinish});
+    ReleaseShaderCompiler();
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 

@@ -26,6 +26,7 @@ OverlayTexture TextureOf(const Sprite* sprite) {
         texture.pixels = sprite->Pixels().data();
         texture.width = sprite->Width();
         texture.height = sprite->Height();
+        texture.channels = sprite->Channels();
         texture.version = sprite->Version();
     }
     return texture;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <mutex>
 
 #include "engine/assets/ContentError.h"
@@ -38,6 +37,7 @@ struct Font::Data {
     std::vector<stbtt_packedchar> glyphs;
     float ascent = 0, descent = 0, lineGap = 0;  // at the bake size
     float scale = 0;                             // font units to bake-size pixels
+    int atlasHeight = kAtlasSize;                // rows of the atlas kept (its width is kAtlasSize)
 
     int IndexOf(char32_t cp) const {
         auto it = std::lower_bound(codePoints.begin(), codePoints.end(), static_cast<int>(cp));
@@ -55,10 +55,14 @@ Font::Font(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(path.string() + ": missing font file");
     auto data = std::make_unique<Data>();
-    data->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at its size: the file is kept for the kerning lookups.
+    data->file.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data->file.data()), static_cast<std::streamsize>(data->file.size()));
+    if (!in) data->file.clear();
     if (data->file.empty() ||
         !stbtt_InitFont(&data->info, data->file.data(), stbtt_GetFontOffsetForIndex(data->file.data(), 0)))
         throw ContentError(path.string() + ": not a TrueType font");
@@ -85,11 +89,17 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path) {
     data->descent = static_cast<float>(descent) * data->scale;
     data->lineGap = static_cast<float>(lineGap) * data->scale;
 
-    std::vector<uint8_t> rgba(alpha.size() * 4, 255);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
+    // The atlas keeps the rows the glyphs use (with the zero row after the last, which filtering
+    // at a glyph's lower edge reads), to a power of two: texture coordinates then scale by a power
+    // of two, exactly, and sample the same texels as on the full square.
+    int usedRows = 1;
+    for (const stbtt_packedchar& g : data->glyphs) usedRows = std::max(usedRows, g.y1 + 1);
+    int height = 1;
+    while (height < usedRows) height *= 2;
+    data->atlasHeight = height;
     std::unique_ptr<Font> font(new Font(std::move(data)));
-    font->atlas_ =
-        std::make_shared<Sprite>(path.filename().string() + " atlas", kAtlasSize, kAtlasSize, std::move(rgba));
+    font->atlas_ = Sprite::WhiteWithAlpha(path.filename().string() + " atlas", kAtlasSize, height,
+                                          std::vector<uint8_t>(alpha.begin(), alpha.begin() + kAtlasSize * height));
     return font;
 }
 
@@ -200,8 +210,9 @@ void Font::LayOut(std::string_view text, const Layout& layout, std::vector<Quad>
             if (g.x1 > g.x0 && g.y1 > g.y0) {
                 Quad q;
                 q.rect = {left, baseline - g.yoff2 * k, (g.xoff2 - g.xoff) * k, (g.yoff2 - g.yoff) * k};
-                q.uvMin = {static_cast<float>(g.x0) / kAtlasSize, static_cast<float>(g.y0) / kAtlasSize};
-                q.uvMax = {static_cast<float>(g.x1) / kAtlasSize, static_cast<float>(g.y1) / kAtlasSize};
+                const auto rows = static_cast<float>(d.atlasHeight);
+                q.uvMin = {static_cast<float>(g.x0) / kAtlasSize, static_cast<float>(g.y0) / rows};
+                q.uvMax = {static_cast<float>(g.x1) / kAtlasSize, static_cast<float>(g.y1) / rows};
                 out.push_back(q);
             }
             pen += item.advance;

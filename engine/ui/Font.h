@@ -13,8 +13,8 @@
 namespace engine {
 
 // A TrueType font baked once into a glyph atlas (Latin-1 and common punctuation at a fixed
-// pixel size; other sizes scale the same glyphs). The atlas is a white sprite whose alpha is the
-// glyph coverage, so text is drawn like any tinted image.
+// pixel size; other sizes scale the same glyphs). The atlas is a white sprite whose alpha (its
+// one channel) is the glyph coverage, so text is drawn like any tinted image.
 class Font {
 public:
     // How a piece of text is laid out in a rectangle.

@@ -23,7 +23,7 @@ SpritePtr SpriteLibrary::Get(const std::string& name) {
         throw ContentError(
             name + ": unknown built-in sprite (builtin/white, builtin/square, builtin/circle, builtin/rounded)");
     else
-        sprite = Sprite::Load(runtime_.ContentRoot() / name, name);
+        sprite = Sprite::AlphaIfWhite(Sprite::Load(runtime_.ContentRoot() / name, name));
     sprites_.emplace(name, sprite);
     return sprite;
 }

@@ -10,9 +10,9 @@ namespace engine {
 
 class Runtime;
 
-// The sprites of a runtime by name, each loaded once. Names are paths under the content root
-// ("sprites/bar.png") or built-in shapes: "builtin/white", "builtin/square", "builtin/circle",
-// "builtin/rounded".
+// The sprites of a runtime by name, each loaded once (an image that is white throughout is kept
+// as its alpha alone). Names are paths under the content root ("sprites/bar.png") or built-in
+// shapes: "builtin/white", "builtin/square", "builtin/circle", "builtin/rounded".
 class SpriteLibrary final : public EngineSystem {
 public:
     static constexpr int kFrameOrder = 600;  // see EngineSystem
