@@ -155,12 +155,14 @@ private:
     };
     Solver solver_;
     // Bullet's world, with the boxes of moving static colliders taken from their bounding
-    // spheres (UpdateAabb), updated for the awake objects only (UpdateAwakeAabbs).
+    // spheres (UpdateAabb), updated for the awake objects only (UpdateAwakeAabbs), and the
+    // kinematic state saved for the bodies only.
     struct World : btDiscreteDynamicsWorld {
         World(PhysicsWorld& physicsWorld, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
               btConstraintSolver* solver, btCollisionConfiguration* configuration)
             : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner(physicsWorld) {}
         void updateAabbs() override;
+        void saveKinematicState(btScalar timeStep) override;
         PhysicsWorld& owner;
     };
     World world_;
@@ -185,6 +187,7 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
     std::vector<const btBroadphaseProxy*> nonStatic_;  // bodies and controllers (GatherNonStatic)
+    std::vector<Collider*> controllers_;               // character controllers with their own objects
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
     std::vector<Pair> swept_;
