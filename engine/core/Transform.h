@@ -80,6 +80,14 @@ public:
     // Asks the processor for the memory a read of this transform's version and world pose
     // starts with, so that a walk over many transforms can fetch a few ahead of the one it works on.
     void Prefetch() const { __builtin_prefetch(&version_); }
+    // Asks for the local and world values as well, for a change or a world read to come.
+    void PrefetchPose() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&version_);
+        __builtin_prefetch(&localRotation_);
+        __builtin_prefetch(&localToWorld_);
+        __builtin_prefetch(&worldRotation_);
+    }
 
 protected:
     // Called after a local value changed; subclasses extend it.

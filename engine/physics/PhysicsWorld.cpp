@@ -245,7 +245,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.serial_ = ++nextSerial_;
     c.index_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(&c);
-    tracked_.push_back({&c.Owner()});
+    tracked_.push_back({&c.Owner(), &c.GetTransform()});
     Attach(c);
 }
 
@@ -280,7 +280,7 @@ void PhysicsWorld::Attach(Collider& c) {
     c.shape_->getBoundingSphere(c.sphereCenter_, c.sphereRadius_);
     c.moved_ = false;
     c.layer_ = c.Owner().Layer();
-    tracked_[static_cast<size_t>(c.index_)] = {&c.Owner(), t.Version(), c.layer_, false};
+    tracked_[static_cast<size_t>(c.index_)] = {&c.Owner(), &t, t.Version(), c.layer_, false};
     c.lastPose_ = c.ShapePose();
 
     RigidBody* body = c.controller_ ? nullptr : c.Owner().GetComponentInParent<RigidBody>();
@@ -607,29 +607,36 @@ inline void Prefetch(const SceneObject* o) { __builtin_prefetch(reinterpret_cast
 void PhysicsWorld::SyncTransforms() {
     // Gathered when the first static trigger moves, and again after a rebuild replaced a proxy.
     bool gathered = false;
+    // The layers and transforms kept in the entries are looked up again only after some object's
+    // layer or transform changed: otherwise the walk reads the entry and the transforms alone.
+    const bool recheck = SceneObject::LayerOrTransformChanges() != seenChanges_;
+    seenChanges_ = SceneObject::LayerOrTransformChanges();
     const size_t count = colliders_.size();
     for (size_t i = 0; i < count; ++i) {
         // The walk is a chain of misses on a long track (entry, object, transform, its parent):
         // each link is fetched some entries ahead of its use, once the link before it has arrived.
-        if (i + kObjectAhead < count) Prefetch(tracked_[i + kObjectAhead].owner);
-        if (i + kTransformAhead < count) {
-            tracked_[i + kTransformAhead].owner->GetTransform().Prefetch();
-            __builtin_prefetch(colliders_[i + kTransformAhead]);
+        if (recheck) {
+            if (i + kObjectAhead < count) Prefetch(tracked_[i + kObjectAhead].owner);
+            if (i + kTransformAhead < count) tracked_[i + kTransformAhead].owner->GetTransform().Prefetch();
+        } else {
+            if (i + kTransformAhead < count) tracked_[i + kTransformAhead].transform->Prefetch();
+            if (i + kParentAhead < count)
+                if (const Transform* parent = tracked_[i + kParentAhead].transform->Parent()) parent->Prefetch();
         }
-        if (i + kParentAhead < count)
-            if (const Transform* parent = tracked_[i + kParentAhead].owner->GetTransform().Parent()) parent->Prefetch();
         Tracked& tracked = tracked_[i];
+        if (recheck) tracked.transform = &tracked.owner->GetTransform();
         if (!tracked.own) continue;  // part of a body compound: moves with its body
-        const Transform& t = tracked.owner->GetTransform();
-        const int layer = tracked.owner->Layer();
-        if (t.Version() == tracked.version && layer == tracked.layer) continue;
+        const Transform& t = *tracked.transform;
+        const int layer = recheck ? tracked.owner->Layer() : tracked.layer;
+        const uint32_t version = t.Version();
+        if (version == tracked.version && layer == tracked.layer) continue;
         Collider& c = *colliders_[i];
         if (layer != c.layer_ || ScaleChanged(t.LossyScale(), c.scale_)) {
             RebuildCollider(c);
             gathered = false;
             continue;
         }
-        tracked.version = t.Version();
+        tracked.version = version;
         const btTransform pose = c.ShapePose();
         btCollisionObject& o = *c.object_;
         // Static colliders that are not triggers cannot start a trigger pair by moving; triggers
@@ -682,10 +689,8 @@ bool PhysicsWorld::NearNonStatic(const Collider& mover, const btCollisionObject&
     if (!proxy) return false;
     // Whatever its turn, the shape stays within its bounding sphere, whose centre moves from one
     // pose to the other: the box around that path holds everything the sweep can touch.
-    btVector3 centre;
-    btScalar radius;
-    mover.shape_->getBoundingSphere(centre, radius);
-    const btVector3 a = from(centre), b = to(centre), pad(radius, radius, radius);
+    const btScalar radius = mover.sphereRadius_;
+    const btVector3 a = from(mover.sphereCenter_), b = to(mover.sphereCenter_), pad(radius, radius, radius);
     btVector3 low = a, high = a;
     low.setMin(b);
     high.setMax(b);

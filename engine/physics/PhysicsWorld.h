@@ -19,6 +19,7 @@ class Joint;
 class RigidBody;
 class Runtime;
 class SceneObject;
+class Transform;
 
 // The physics world of a runtime (Bullet, single-threaded, stepped at the fixed step). Each step
 // it moves kinematic bodies, static colliders and character controllers to their transforms
@@ -174,11 +175,13 @@ private:
     // its transform, so the walk over a long track costs little when most colliders stay put.
     struct Tracked {
         const SceneObject* owner;
-        uint32_t version = 0;  // of the transform at the last sync
+        const Transform* transform;  // the owner's, as of the last SceneObject::LayerOrTransformChanges()
+        uint32_t version = 0;        // of the transform at the last sync
         int layer = 0;         // of the object at the last sync
         bool own = false;      // has its own Bullet object (not a part of a body's compound)
     };
     std::vector<Tracked> tracked_;
+    uint32_t seenChanges_ = 0;  // SceneObject::LayerOrTransformChanges() at the last sync
     // Colliders whose Bullet objects were woken since the last step put them to sleep (entries of
     // colliders that left the world are null).
     std::vector<Collider*> awake_;
