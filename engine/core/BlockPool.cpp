@@ -38,7 +38,6 @@ std::array<SizeClass, kClasses>& Classes() {
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
 
-
 // Freed blocks are poisoned past their free-list link, so the address checker still reports a
 // use after free of a pooled object.
 void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
@@ -62,6 +61,9 @@ void* BlockPool::Take(std::size_t size) {
         FreeNode* node = c.free;
         Unpoison(node, blockSize);
         c.free = node->next;
+        // The list runs through blocks freed long ago (a level's objects): the next one is
+        // fetched now, so the next request does not wait for it.
+        if (c.free) __builtin_prefetch(c.free);
         return node;
     }
 #if defined(__SANITIZE_ADDRESS__)

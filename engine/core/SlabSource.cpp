@@ -1,5 +1,6 @@
 #include "engine/core/SlabSource.h"
 
+#include <cstdlib>
 #include <new>
 
 #if defined(__linux__)
@@ -21,7 +22,8 @@ void* SlabSource::Take(std::size_t bytes) {
     if (bytes > kRegion) throw std::bad_alloc();
     if (bytes > region.left) {
         // What is left of the last region is not used: at most the largest slab of a pool.
-        region.next = static_cast<char*>(::operator new(kRegion, std::align_val_t{kRegion}));
+        region.next = static_cast<char*>(std::aligned_alloc(kRegion, kRegion));
+        if (!region.next) throw std::bad_alloc();
         region.left = kRegion;
 #if defined(__linux__)
         madvise(region.next, kRegion, MADV_HUGEPAGE);  // a hint: without huge pages it works as well

@@ -104,7 +104,8 @@ private:
 
     // What the walk up the chain reads (for the version, the world values and the world scale)
     // shares the cache line after the component's own fields.
-    uint32_t version_ = 0;  // own changes, offset on re-parenting so that Version() counts on
+    // Own changes, offset on re-parenting so that Version() counts on from the old chain's.
+    uint32_t version_ = 0;
     mutable uint32_t worldVersion_ = 0;  // Version() the cached world values were made for
     mutable bool worldValid_ = false;
     Transform* parent_ = nullptr;

@@ -177,8 +177,8 @@ private:
         const SceneObject* owner;
         const Transform* transform;  // the owner's, as of the last SceneObject::LayerOrTransformChanges()
         uint32_t version = 0;        // of the transform at the last sync
-        int layer = 0;         // of the object at the last sync
-        bool own = false;      // has its own Bullet object (not a part of a body's compound)
+        int layer = 0;               // of the object at the last sync
+        bool own = false;            // has its own Bullet object (not a part of a body's compound)
     };
     std::vector<Tracked> tracked_;
     uint32_t seenChanges_ = 0;  // SceneObject::LayerOrTransformChanges() at the last sync

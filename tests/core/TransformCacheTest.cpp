@@ -63,9 +63,21 @@ TEST_F(TransformCacheTest, WorldValuesAndVersionsFollowEveryChangeUpTheChain) {
         std::vector<Transform*> moved;  // whose world pose the change moves
     };
     const std::vector<Step> steps{
-        {"the root turns", [&] { root.SetLocalEulerAngles({0, 75, 0}); }, {&root, &mid, &leaf}},
-        {"the middle moves", [&] { mid.SetLocalPosition({1, 1, 1}); }, {&mid, &leaf}},
-        {"the leaf is scaled", [&] { leaf.SetLocalScale({2, 2, 2}); }, {&leaf}},
+        {"the root turns",
+         [&] {
+             root.SetLocalEulerAngles({0, 75, 0});
+         },
+         {&root, &mid, &leaf}},
+        {"the middle moves",
+         [&] {
+             mid.SetLocalPosition({1, 1, 1});
+         },
+         {&mid, &leaf}},
+        {"the leaf is scaled",
+         [&] {
+             leaf.SetLocalScale({2, 2, 2});
+         },
+         {&leaf}},
         {"the root moves twice before a read",
          [&] {
              root.SetPosition({5, 0, 0});
@@ -75,8 +87,16 @@ TEST_F(TransformCacheTest, WorldValuesAndVersionsFollowEveryChangeUpTheChain) {
         {"the middle moves under another parent, keeping its world pose",
          [&] { mid.SetParent(&other, true); },
          {&mid, &leaf}},
-        {"the old root moves", [&] { root.SetLocalPosition({0, 9, 0}); }, {&root}},
-        {"the new parent turns", [&] { other.SetRotation(Quaternion::Euler({0, 10, 0})); }, {&other, &mid, &leaf}},
+        {"the old root moves",
+         [&] {
+             root.SetLocalPosition({0, 9, 0});
+         },
+         {&root}},
+        {"the new parent turns",
+         [&] {
+             other.SetRotation(Quaternion::Euler({0, 10, 0}));
+         },
+         {&other, &mid, &leaf}},
         {"the leaf goes to the root of the scene, keeping its local values",
          [&] { leaf.SetParent(nullptr, false); },
          {&leaf}},
