@@ -104,8 +104,8 @@ TEST_F(TransformCacheTest, WorldValuesAndVersionsFollowEveryChangeUpTheChain) {
     };
     for (Transform* t : all) ExpectExact(*t, "making them");
     for (const Step& step : steps) {
-        std::vector<uint32_t> before;
-        for (Transform* t : all) before.push_back(t->Version());
+        std::vector<uint32_t> before(all.size());
+        for (size_t i = 0; i < all.size(); ++i) before[i] = all[i]->Version();
         // A read of the leaf alone first, so the others' caches are partly up to date.
         (void)leaf.Position();
         step.change();

@@ -40,7 +40,8 @@ TEST_F(ColliderTrackingTest, AColliderFollowsTheTransformThatReplacedItsObjectsO
     engine::SceneObject* wall = Make("Wall", {0, 0, 5});
     Box(wall, {1, 1, 1});
     StepPhysics();
-    engine::Transform* fresh = wall->ReplaceTransform(std::make_unique<engine::RectTransform>(), typeid(engine::RectTransform));
+    engine::Transform* fresh =
+        wall->ReplaceTransform(std::make_unique<engine::RectTransform>(), typeid(engine::RectTransform));
     StepPhysics();
     fresh->SetPosition({0, 0, 20});
     engine::RaycastHit hit;
