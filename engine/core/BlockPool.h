@@ -4,10 +4,12 @@
 namespace engine {
 
 // Recycled blocks for objects made and dropped in steady play (coroutine frames, routine items
-// made with PoolAllocator): a freed block goes to the free list of its size class (64-byte
-// steps up to 4 KiB) and the next request of that class reuses it, so once warm they do not
-// allocate. Larger blocks go straight to the system allocator. Freed blocks are kept for the
-// program's life. Main thread only.
+// made with PoolAllocator, scene objects and their components): a freed block goes to the free
+// list of its size class (64-byte steps up to 4 KiB) and the next request of that class reuses
+// it, so once warm they do not allocate. New blocks of a class are cut in a row from slabs of up
+// to 256 KiB, so objects made one after another stay together in memory. Larger blocks go
+// straight to the system allocator. Freed blocks are kept for the program's life. Main thread
+// only.
 class BlockPool {
 public:
     static void* Take(std::size_t size);

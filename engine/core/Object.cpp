@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 struct SlotTable {
     std::vector<Object::SlotEntry> slots;
@@ -25,6 +27,10 @@ SlotTable& Table() {
     return table;
 }
 }  // namespace
+
+void* Object::operator new(std::size_t size) { return BlockPool::Take(size); }
+
+void Object::operator delete(void* block, std::size_t size) noexcept { BlockPool::Give(block, size); }
 
 Object::Object() {
     SlotTable& t = Table();

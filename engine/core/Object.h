@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,11 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Scene objects and components come from the BlockPool: those made in a row (a level's load)
+    // lie in a row in memory, so a frame's walk over them streams instead of missing the cache.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     int InstanceId() const { return id_; }
     // "Name#id", used for log context.

@@ -80,6 +80,7 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform, c
             if (sibling == old) sibling = fresh;
     old->parent_ = nullptr;
     transform_ = fresh;
+    ++layerOrTransformChanges_;
     components_[0] = std::move(transform);
     fresh->MarkDirty();
     return fresh;

@@ -30,7 +30,13 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        ++layerOrTransformChanges_;
+    }
+    // Counts the layer changes and transform replacements of all objects, so that a system
+    // keeping objects' layers or transforms at hand can tell cheaply when to look again.
+    static uint32_t LayerOrTransformChanges() { return layerOrTransformChanges_; }
     std::string DebugName() const override;
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -96,6 +102,7 @@ private:
     int32_t sceneIndex_ = -1;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint32_t layerOrTransformChanges_ = 0;
 };
 
 // Removes an object (with its children) or a component at the end of this frame, or after a

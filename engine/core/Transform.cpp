@@ -12,24 +12,20 @@ namespace engine {
 // Freed objects never reach their relatives: the runtime and the scene detach them first.
 Transform::~Transform() = default;
 
-void Transform::MarkDirty() {
-    ++version_;
-    if (dirty_) return;  // a dirty transform's descendants are dirty already
-    dirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
-}
-
-void Transform::UpdateWorld() const {
-    if (!dirty_) return;
+uint32_t Transform::UpdateWorld() const {
+    const uint32_t version = parent_ ? parent_->UpdateWorld() + version_ : version_;
+    if (worldValid_ && version == worldVersion_) return version;
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        localToWorld_ = parent_->LocalToWorldMatrix() * local;
-        worldRotation_ = parent_->Rotation() * localRotation_;
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
         localToWorld_ = local;
         worldRotation_ = localRotation_;
     }
-    dirty_ = false;
+    worldVersion_ = version;
+    worldValid_ = true;
+    return version;
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
@@ -158,6 +154,7 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld) {
     Quaternion worldRotation = keepWorld ? Rotation() : Quaternion();
     Vector3 worldScale = keepWorld ? LossyScale() : Vector3();
 
+    const uint32_t oldVersion = Version();
     Scene& oldScene = self.GetScene();
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -198,8 +195,8 @@ bool Transform::SetParent(Transform* newParent, bool keepWorld) {
             localScale_ = worldScale;
         }
     }
-    dirty_ = false;  // force the subtree to be marked
-    MarkDirty();
+    // The version counts on from the old chain's by one, and so do the descendants'.
+    version_ = oldVersion + 1 - (parent_ ? parent_->Version() : 0);
     OnTransformChanged();
 
     Runtime* r = Runtime::Current();

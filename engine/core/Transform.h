@@ -12,7 +12,8 @@ namespace engine {
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // +x right, +y up, +z forward; Euler angles in degrees compose z, then x, then y, and read back
-// in [0, 360). World values are cached and recomputed when a local value up the chain changes.
+// in [0, 360). World values are cached and recomputed when read after a local value up the chain
+// changed: a change touches only the transform changed, and a read checks the chain's versions.
 class Transform : public Component {
 public:
     Transform() = default;
@@ -68,14 +69,24 @@ public:
     // Finds a descendant by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
-    // Bumped whenever this transform's world pose may have changed.
-    uint32_t Version() const { return version_; }
+    // Changes whenever this transform's world pose may have changed: the sum of the own versions
+    // up the chain, so a change of this transform or of any parent moves it on.
+    uint32_t Version() const {
+        uint32_t version = 0;
+        for (const Transform* t = this; t; t = t->parent_) version += t->version_;
+        return version;
+    }
 
-    // Asks the processor for the memory a change of this transform reads and writes, so that a
-    // walk over many scattered transforms can fetch a few ahead of the one it works on.
-    void Prefetch() const {
+    // Asks the processor for the memory a read of this transform's version and world pose
+    // starts with, so that a walk over many transforms can fetch a few ahead of the one it works on.
+    void Prefetch() const { __builtin_prefetch(&version_); }
+    // Asks for the local and world values as well, for a change or a world read to come.
+    void PrefetchPose() const {
+        __builtin_prefetch(this);
         __builtin_prefetch(&version_);
-        __builtin_prefetch(&children_);
+        __builtin_prefetch(&localRotation_);
+        __builtin_prefetch(&localToWorld_);
+        __builtin_prefetch(&worldRotation_);
     }
 
 protected:
@@ -86,14 +97,17 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class Runtime;
-    void MarkDirty();
-    void UpdateWorld() const;
+    // Counts a change of this transform's local values (or of its children list).
+    void MarkDirty() { ++version_; }
+    // Brings the cached world values up to date with the chain and returns Version().
+    uint32_t UpdateWorld() const;
 
-    // What marking a change walks (this transform and its descendants) and the walk up for the
-    // world scale share the cache line after the component's own fields, so either touches one
-    // line per transform.
+    // What the walk up the chain reads (for the version, the world values and the world scale)
+    // shares the cache line after the component's own fields.
+    // Own changes, offset on re-parenting so that Version() counts on from the old chain's.
     uint32_t version_ = 0;
-    mutable bool dirty_ = true;
+    mutable uint32_t worldVersion_ = 0;  // Version() the cached world values were made for
+    mutable bool worldValid_ = false;
     Transform* parent_ = nullptr;
     Vector3 localScale_ = Vector3::One();
     std::vector<Transform*> children_;

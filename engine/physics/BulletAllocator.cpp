@@ -8,6 +8,8 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "engine/core/SlabSource.h"
+
 namespace engine {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::size_t kHeader = 16;
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 128;  // pooled up to 2 KiB; larger blocks go straight to malloc
 // An empty size class is refilled with a slab of this many bytes (at least kMinSlabBlocks
-// blocks) taken at once, so the rare moment that needs more blocks than ever before (a crash
+// blocks) taken at once from the SlabSource (which keeps Bullet's objects together), so the rare moment that needs more blocks than ever before (a crash
 // among many pieces) seldom reaches the system allocator.
 constexpr std::size_t kSlabBytes = 16 * 1024;
 constexpr std::size_t kMinSlabBlocks = 8;
@@ -33,8 +35,8 @@ void Refill(std::size_t cls) {
     const std::size_t blockBytes = kHeader + cls * kGranule;
     const std::size_t blocks = std::max(kMinSlabBlocks, kSlabBytes / blockBytes);
     ++systemAllocations;
-    auto* slab = static_cast<char*>(std::malloc(blocks * blockBytes));
-    if (!slab) throw std::bad_alloc();
+    // Whole cache lines, so the slabs of other pools cut after it stay line-aligned.
+    auto* slab = static_cast<char*>(SlabSource::Take((blocks * blockBytes + 63) / 64 * 64));
     for (std::size_t i = blocks; i-- > 0;) {
         auto* freed = reinterpret_cast<FreeBlock*>(slab + i * blockBytes);
         freed->next = freeLists[cls];

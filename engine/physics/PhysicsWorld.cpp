@@ -258,7 +258,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.serial_ = ++nextSerial_;
     c.index_ = static_cast<int32_t>(colliders_.size());
     colliders_.push_back(&c);
-    tracked_.push_back({&c.Owner()});
+    tracked_.push_back({&c.Owner(), &c.GetTransform()});
     Attach(c);
 }
 
@@ -293,7 +293,7 @@ void PhysicsWorld::Attach(Collider& c) {
     c.shape_->getBoundingSphere(c.sphereCenter_, c.sphereRadius_);
     c.moved_ = false;
     c.layer_ = c.Owner().Layer();
-    tracked_[static_cast<size_t>(c.index_)] = {&c.Owner(), t.Version(), c.layer_, false};
+    tracked_[static_cast<size_t>(c.index_)] = {&c.Owner(), &t, t.Version(), c.layer_, false};
     c.lastPose_ = c.ShapePose();
 
     RigidBody* body = c.controller_ ? nullptr : c.Owner().GetComponentInParent<RigidBody>();
@@ -323,6 +323,7 @@ void PhysicsWorld::Attach(Collider& c) {
     Wake(c);
     world_.addCollisionObject(&o, GroupOf(c.layer_), MaskOf(c.layer_));
     tracked_[static_cast<size_t>(c.index_)].own = true;
+    if (c.controller_) controllers_.push_back(&c);
     NoteInserted();
 }
 
@@ -330,6 +331,7 @@ void PhysicsWorld::Detach(Collider& c) {
     if (c.object_) {
         Unwake(c);
         tracked_[static_cast<size_t>(c.index_)].own = false;
+        if (c.controller_) controllers_.erase(std::find(controllers_.begin(), controllers_.end(), &c));
         world_.removeCollisionObject(c.object_.get());
         c.object_.reset();
     }
@@ -500,6 +502,15 @@ void PhysicsWorld::DisconnectJointsOf(const RigidBody& b) {
 
 // ---- broadphase boxes -------------------------------------------------------------------
 
+// Bullet's own walks every object of the world; only bodies can be kinematic.
+void PhysicsWorld::World::saveKinematicState(btScalar timeStep) {
+    for (RigidBody* b : owner.bodies_) {
+        btRigidBody& body = *b->body_;
+        if (body.getBroadphaseHandle() && body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject())
+            body.saveKinematicState(timeStep);
+    }
+}
+
 void PhysicsWorld::World::updateAabbs() {
     if (!m_forceUpdateAllAabbs) {
         owner.UpdateAwakeAabbs();
@@ -583,44 +594,62 @@ void PhysicsWorld::BalanceTrees() {
 
 // ---- the step ---------------------------------------------------------------------------
 
+// Only bodies, the triggers they carry and controllers are not static (see Attach), so these
+// lists are walked instead of every object of the world.
 void PhysicsWorld::GatherNonStatic() {
     nonStatic_.clear();
-    const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i)
-        if (!IsStatic(objects[i]) && objects[i]->getBroadphaseHandle())
-            nonStatic_.push_back(objects[i]->getBroadphaseHandle());
+    auto gather = [&](const btCollisionObject* o) {
+        if (o && !IsStatic(o) && o->getBroadphaseHandle()) nonStatic_.push_back(o->getBroadphaseHandle());
+    };
+    for (const RigidBody* b : bodies_) {
+        gather(b->body_.get());
+        for (const Collider* rider : b->riders_) gather(rider->object_.get());
+    }
+    for (const Collider* c : controllers_) gather(c->object_.get());
 }
 
 namespace {
-constexpr size_t kObjectAhead = 16;
-constexpr size_t kTransformAhead = 8;
-// Asks for the cache lines holding bytes 64 to 127 of an object: its layer and its transform.
-inline void Prefetch(const SceneObject* o) {
-    __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
-    __builtin_prefetch(reinterpret_cast<const char*>(o) + 127);
-}
+// How far ahead of the entry at work the walk fetches an object, its transform, and the parent.
+constexpr size_t kObjectAhead = 24;
+constexpr size_t kTransformAhead = 16;
+constexpr size_t kParentAhead = 8;
+// Asks for the cache line holding bytes 64 to 127 of an object: its layer and its transform.
+inline void Prefetch(const SceneObject* o) { __builtin_prefetch(reinterpret_cast<const char*>(o) + 64); }
 }  // namespace
 
 void PhysicsWorld::SyncTransforms() {
     // Gathered when the first static trigger moves, and again after a rebuild replaced a proxy.
     bool gathered = false;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        // The walk is a chain of misses on a long track (entry, object, transform): the object a
-        // few entries ahead and the transform of a nearer one are fetched while this one is read.
-        if (i + kObjectAhead < tracked_.size()) Prefetch(tracked_[i + kObjectAhead].owner);
-        if (i + kTransformAhead < tracked_.size()) tracked_[i + kTransformAhead].owner->GetTransform().Prefetch();
+    // The layers and transforms kept in the entries are looked up again only after some object's
+    // layer or transform changed: otherwise the walk reads the entry and the transforms alone.
+    const bool recheck = SceneObject::LayerOrTransformChanges() != seenChanges_;
+    seenChanges_ = SceneObject::LayerOrTransformChanges();
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The walk is a chain of misses on a long track (entry, object, transform, its parent):
+        // each link is fetched some entries ahead of its use, once the link before it has arrived.
+        if (recheck) {
+            if (i + kObjectAhead < count) Prefetch(tracked_[i + kObjectAhead].owner);
+            if (i + kTransformAhead < count) tracked_[i + kTransformAhead].owner->GetTransform().Prefetch();
+        } else {
+            if (i + kTransformAhead < count) tracked_[i + kTransformAhead].transform->Prefetch();
+            if (i + kParentAhead < count)
+                if (const Transform* parent = tracked_[i + kParentAhead].transform->Parent()) parent->Prefetch();
+        }
         Tracked& tracked = tracked_[i];
+        if (recheck) tracked.transform = &tracked.owner->GetTransform();
         if (!tracked.own) continue;  // part of a body compound: moves with its body
-        const Transform& t = tracked.owner->GetTransform();
-        const int layer = tracked.owner->Layer();
-        if (t.Version() == tracked.version && layer == tracked.layer) continue;
+        const Transform& t = *tracked.transform;
+        const int layer = recheck ? tracked.owner->Layer() : tracked.layer;
+        const uint32_t version = t.Version();
+        if (version == tracked.version && layer == tracked.layer) continue;
         Collider& c = *colliders_[i];
         if (layer != c.layer_ || ScaleChanged(t.LossyScale(), c.scale_)) {
             RebuildCollider(c);
             gathered = false;
             continue;
         }
-        tracked.version = t.Version();
+        tracked.version = version;
         const btTransform pose = c.ShapePose();
         btCollisionObject& o = *c.object_;
         // Static colliders that are not triggers cannot start a trigger pair by moving; triggers
@@ -673,10 +702,8 @@ bool PhysicsWorld::NearNonStatic(const Collider& mover, const btCollisionObject&
     if (!proxy) return false;
     // Whatever its turn, the shape stays within its bounding sphere, whose centre moves from one
     // pose to the other: the box around that path holds everything the sweep can touch.
-    btVector3 centre;
-    btScalar radius;
-    mover.shape_->getBoundingSphere(centre, radius);
-    const btVector3 a = from(centre), b = to(centre), pad(radius, radius, radius);
+    const btScalar radius = mover.sphereRadius_;
+    const btVector3 a = from(mover.sphereCenter_), b = to(mover.sphereCenter_), pad(radius, radius, radius);
     btVector3 low = a, high = a;
     low.setMin(b);
     high.setMax(b);

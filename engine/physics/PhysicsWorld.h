@@ -19,6 +19,7 @@ class Joint;
 class RigidBody;
 class Runtime;
 class SceneObject;
+class Transform;
 
 // The physics world of a runtime (Bullet, single-threaded, stepped at the fixed step). Each step
 // it moves kinematic bodies, static colliders and character controllers to their transforms
@@ -155,12 +156,14 @@ private:
     };
     Solver solver_;
     // Bullet's world, with the boxes of moving static colliders taken from their bounding
-    // spheres (UpdateAabb), updated for the awake objects only (UpdateAwakeAabbs).
+    // spheres (UpdateAabb), updated for the awake objects only (UpdateAwakeAabbs), and the
+    // kinematic state saved for the bodies only.
     struct World : btDiscreteDynamicsWorld {
         World(PhysicsWorld& physicsWorld, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
               btConstraintSolver* solver, btCollisionConfiguration* configuration)
             : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner(physicsWorld) {}
         void updateAabbs() override;
+        void saveKinematicState(btScalar timeStep) override;
         PhysicsWorld& owner;
     };
     World world_;
@@ -172,11 +175,13 @@ private:
     // its transform, so the walk over a long track costs little when most colliders stay put.
     struct Tracked {
         const SceneObject* owner;
-        uint32_t version = 0;  // of the transform at the last sync
-        int layer = 0;         // of the object at the last sync
-        bool own = false;      // has its own Bullet object (not a part of a body's compound)
+        const Transform* transform;  // the owner's, as of the last SceneObject::LayerOrTransformChanges()
+        uint32_t version = 0;        // of the transform at the last sync
+        int layer = 0;               // of the object at the last sync
+        bool own = false;            // has its own Bullet object (not a part of a body's compound)
     };
     std::vector<Tracked> tracked_;
+    uint32_t seenChanges_ = 0;  // SceneObject::LayerOrTransformChanges() at the last sync
     // Colliders whose Bullet objects were woken since the last step put them to sleep (entries of
     // colliders that left the world are null).
     std::vector<Collider*> awake_;
@@ -185,6 +190,7 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratch_;
     std::vector<const btBroadphaseProxy*> nonStatic_;  // bodies and controllers (GatherNonStatic)
+    std::vector<Collider*> controllers_;               // character controllers with their own objects
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
     std::vector<Pair> swept_;

@@ -199,10 +199,38 @@ bool TweenManager::ContainsTarget(const Record& r, const Object& target) const {
     return false;
 }
 
+namespace {
+// How far ahead of the tween at work the pass fetches a record, and the transform it drives.
+constexpr size_t kRecordAhead = 8;
+constexpr size_t kTargetAhead = 4;
+}  // namespace
+
+void TweenManager::PrefetchRecord(size_t entry) const {
+    if (entry >= active_.size()) return;
+    const Record& r = At(active_[entry].index);
+    __builtin_prefetch(&r);
+    __builtin_prefetch(reinterpret_cast<const char*>(&r) + 64);
+}
+
+void TweenManager::PrefetchTarget(size_t entry) const {
+    if (entry >= active_.size()) return;
+    const Record& r = At(active_[entry].index);
+    if (r.property == Property::Value || r.property == Property::Timeline) return;
+    if (const Object* o = r.target.Get()) {
+        const auto* transform = static_cast<const Transform*>(o);
+        transform->PrefetchPose();
+        if (const Transform* parent = transform->Parent()) parent->PrefetchPose();
+    }
+}
+
 void TweenManager::TweenPass(float deltaTime, float unscaledDeltaTime) {
     inPass_ = true;
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
+        // The pass is a chain of misses on a long track (record, transform, its parent): each
+        // link is fetched some tweens ahead of its use, once the link before it has arrived.
+        PrefetchRecord(i + kRecordAhead);
+        PrefetchTarget(i + kTargetAhead);
         const Entry e = active_[i];
         Record* r = Find(e.index, e.id);
         if (!r || r->sequence != 0) continue;

@@ -132,6 +132,10 @@ private:
     Vector4 LoopStart(const Record& r, int64_t loop) const;
     bool Reached(const Record& r, double elapsed) const;
     void Apply(Record& r, Vector4 value);
+    // Ask the processor for the record of active_[entry], or for the transform it drives and
+    // that transform's parent; past the end they do nothing.
+    void PrefetchRecord(size_t entry) const;
+    void PrefetchTarget(size_t entry) const;
 
     void AddToSequence(uint32_t sequenceIndex, uint32_t sequenceId, Tween tween, float at, bool join);
     bool ContainsTarget(const Record& r, const Object& target) const;
