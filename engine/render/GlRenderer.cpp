@@ -347,8 +347,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     const unsigned arrays[] = {emptyVao_, particleVao_, overlayVao_, worldOverlayVao_};
     glDeleteVertexArrays(4, arrays);
-    for (unsigned p :
-         {meshProgram_, meshCopiesProgram_, skyProgram_, upscaleProgram_, particleProgram_, overlayProgram_, worldOverlayProgram_})
+    for (unsigned p : {meshProgram_, meshCopiesProgram_, skyProgram_, upscaleProgram_, particleProgram_,
+                       overlayProgram_, worldOverlayProgram_})
         glDeleteProgram(p);
     if (sceneFramebuffer_) {
         glDeleteFramebuffers(1, &sceneFramebuffer_);
@@ -524,7 +524,8 @@ bool GlRenderer::UploadCopies(const Mesh& mesh, GpuMesh& g) {
     indices.reserve(mesh.indices.size() * copies);
     for (const SubMesh& sub : mesh.subMeshes) {
         g.copiesFirstIndex.push_back(static_cast<uint32_t>(indices.size()));
-        const uint32_t end = std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(mesh.indices.size()));
+        const uint32_t end =
+            std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(mesh.indices.size()));
         for (uint32_t c = 0; c < copies; ++c)
             for (uint32_t i = sub.firstIndex; i < end; ++i)
                 indices.push_back(mesh.indices[i] + c * static_cast<uint32_t>(mesh.vertices.size()));

@@ -88,7 +88,8 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;  // the size the scene target was made at
     bool scaled_ = false;                     // the scene is being drawn into the scene target
     bool skyPending_ = false;                 // the view's sky is still to be painted
-    unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // sceneColor_ a texture
+    // The scene target: a colour texture (stretched over the window by a triangle) and a depth buffer.
+    unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     float renderScale_ = 1.0f;  // set; 0: automatic
     float autoScale_ = 1.0f;
     int windowFrames_ = 0;      // frames measured in the current window
@@ -96,7 +97,8 @@ private:
     std::chrono::steady_clock::time_point lastFrameEnd_{};
     unsigned meshCopiesProgram_ = 0;  // kDrawCopies only
     int copiesLocation_ = -1;
-    unsigned meshProgram_ = 0, skyProgram_ = 0, upscaleProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0, worldOverlayProgram_ = 0;
+    unsigned meshProgram_ = 0, skyProgram_ = 0, upscaleProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0,
+             worldOverlayProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVao_ = 0;
     unsigned particleVao_ = 0, particleBuffer_ = 0, quadBuffer_ = 0;
