@@ -114,7 +114,7 @@ function(er_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=1
     -sEXPORTED_RUNTIME_METHODS=FS,ccall
-    -sEXPORTED_FUNCTIONS=_main,_er_frame_count,_er_text_input_wanted,_er_text_typed,_er_key_tapped
+    -sEXPORTED_FUNCTIONS=_main,_er_frame_count,_er_render_scale,_er_draw_calls,_er_text_input_wanted,_er_text_typed,_er_key_tapped
     # JavaScript functions SDL's audio calls, which its build outside emscripten's ports
     # does not pull in (a file, because CMake cannot pass a "$" through to the linker).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library-functions.json"

@@ -22,6 +22,21 @@
 #include "engine/services/LogWindow.h"
 #include "engine/ui/Font.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+// The page's renderer, for its figures.
+const engine::GlRenderer* pageRenderer = nullptr;
+}  // namespace
+
+// What the page's scene is drawn at and with, for the page and its tests: the render scale of
+// the next frame (Module._er_render_scale()) and the last frame's draw calls
+// (Module._er_draw_calls()); 0 before the window is open.
+extern "C" EMSCRIPTEN_KEEPALIVE float er_render_scale() { return pageRenderer ? pageRenderer->Scale() : 0.0f; }
+extern "C" EMSCRIPTEN_KEEPALIVE int er_draw_calls() { return pageRenderer ? pageRenderer->DrawCalls() : 0; }
+#endif
+
 namespace engine {
 namespace {
 
@@ -144,10 +159,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Settings& settings, std::stri
         return nullptr;
     }
     backend->UpdateScreenSize();
+#ifdef __EMSCRIPTEN__
+    pageRenderer = backend->renderer_.get();
+#endif
     return backend;
 }
 
 SdlBackend::~SdlBackend() {
+#ifdef __EMSCRIPTEN__
+    if (pageRenderer == renderer_.get()) pageRenderer = nullptr;
+#endif
     if (attached_ && Runtime::Current() == attached_)
         if (RenderSystem* system = attached_->FindSystem<RenderSystem>()) system->SetRenderer(nullptr);
     renderer_.reset();

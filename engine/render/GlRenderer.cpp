@@ -29,15 +29,32 @@ vec3 Fogged(vec3 color, vec3 world) {
 // gently and the interpolated colour matches the per-pixel one closely (exactly on flat faces);
 // the rasteriser then interpolates and shades far less per pixel. Fog stays per pixel, as it
 // changes unevenly along the long triangles of the track.
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+// Where a mesh instance's model columns, colour and emission come from (one of the two below).
+constexpr const char* kMeshInstanced = R"(
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmission;
+)";
+
+// A mesh stored as copies (see GlRenderer::kCopiesPerDraw): each vertex names its copy, whose
+// instance is six vectors of uCopies, laid out as MeshInstance.
+constexpr const char* kMeshCopies = R"(
+layout(location = 2) in float aCopy;
+uniform vec4 uCopies[6 * 32];
+#define iModel0 uCopies[int(aCopy) * 6]
+#define iModel1 uCopies[int(aCopy) * 6 + 1]
+#define iModel2 uCopies[int(aCopy) * 6 + 2]
+#define iModel3 uCopies[int(aCopy) * 6 + 3]
+#define iColor uCopies[int(aCopy) * 6 + 4]
+#define iEmission uCopies[int(aCopy) * 6 + 5]
+)";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -94,6 +111,26 @@ void main() {
     float up = clamp(direction.y, 0.0, 1.0);
     // A narrow warm haze at the horizon that gives way quickly to the deep sky colour.
     fragColor = vec4(mix(uSkyHorizon, uSkyTop, 1.0 - pow(1.0 - up, 6.0)), 1.0);
+}
+)";
+
+// The scene drawn at a lower resolution, stretched over the window by one triangle that covers
+// it: the rasteriser spreads this over its threads, where a framebuffer blit may run on one.
+constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
 }
 )";
 
@@ -199,8 +236,9 @@ unsigned Compile(GLenum kind, const char* body, std::initializer_list<const char
     return shader;
 }
 
-unsigned Link(const char* vertex, const char* fragment, std::initializer_list<const char*> fragmentLibraries = {}) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, {});
+unsigned Link(const char* vertex, const char* fragment, std::initializer_list<const char*> fragmentLibraries = {},
+              std::initializer_list<const char*> vertexLibraries = {}) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, vertexLibraries);
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, fragmentLibraries);
     const unsigned program = glCreateProgram();
     glAttachShader(program, vs);
@@ -246,8 +284,13 @@ void FloatAttribute(unsigned index, int components, size_t stride, size_t offset
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    meshProgram_ = Link(kMeshVertex, kMeshFragment, {kFogLibrary});
+    meshProgram_ = Link(kMeshVertex, kMeshFragment, {kFogLibrary}, {kMeshInstanced});
+    if (kDrawCopies) {
+        meshCopiesProgram_ = Link(kMeshVertex, kMeshFragment, {kFogLibrary}, {kMeshCopies});
+        copiesLocation_ = U(meshCopiesProgram_, "uCopies");
+    }
     skyProgram_ = Link(kSkyVertex, kSkyFragment);
+    upscaleProgram_ = Link(kUpscaleVertex, kUpscaleFragment);
     particleProgram_ = Link(kParticleVertex, kParticleFragment);
     overlayProgram_ = Link(kOverlayVertex, kOverlayFragment, {kScreenOverlayFinish});
     worldOverlayProgram_ = Link(kWorldOverlayVertex, kOverlayFragment, {kFogLibrary, kWorldOverlayFinish});
@@ -303,6 +346,10 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertexBuffer);
         glDeleteBuffers(1, &m.indexBuffer);
+        if (!m.copiesVao) continue;
+        glDeleteVertexArrays(1, &m.copiesVao);
+        glDeleteBuffers(1, &m.copiesVertexBuffer);
+        glDeleteBuffers(1, &m.copiesIndexBuffer);
     }
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &whiteTexture_);
@@ -310,12 +357,13 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     const unsigned arrays[] = {emptyVao_, particleVao_, overlayVao_, worldOverlayVao_};
     glDeleteVertexArrays(4, arrays);
-    for (unsigned p : {meshProgram_, skyProgram_, particleProgram_, overlayProgram_, worldOverlayProgram_})
+    for (unsigned p : {meshProgram_, meshCopiesProgram_, skyProgram_, upscaleProgram_, particleProgram_,
+                       overlayProgram_, worldOverlayProgram_})
         glDeleteProgram(p);
     if (sceneFramebuffer_) {
         glDeleteFramebuffers(1, &sceneFramebuffer_);
-        const unsigned renderbuffers[] = {sceneColor_, sceneDepth_};
-        glDeleteRenderbuffers(2, renderbuffers);
+        glDeleteTextures(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
     }
 }
 
@@ -339,16 +387,20 @@ float GlRenderer::Scale() const { return renderScale_ > 0 ? renderScale_ : autoS
 void GlRenderer::BindSceneTarget() {
     if (!sceneFramebuffer_) {
         glGenFramebuffers(1, &sceneFramebuffer_);
-        glGenRenderbuffers(1, &sceneColor_);
+        glGenTextures(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     if (targetWidth_ != sceneWidth_ || targetHeight_ != sceneHeight_) {
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
+        glBindTexture(GL_TEXTURE_2D, sceneColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneWidth_, sceneHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneWidth_, sceneHeight_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
         targetWidth_ = sceneWidth_;
         targetHeight_ = sceneHeight_;
@@ -360,11 +412,19 @@ void GlRenderer::BindSceneTarget() {
 void GlRenderer::ResolveScene() {
     DrawPendingSky();
     if (!scaled_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(upscaleProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glUniform1i(U(upscaleProgram_, "uScene"), 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
     scaled_ = false;
 }
 
@@ -401,14 +461,18 @@ void GlRenderer::BeginView(const ViewSetup& view, const SceneLighting& lighting)
         skyPending_ = true;
     }
 
-    glUseProgram(meshProgram_);
-    SetMatrix(meshProgram_, "uViewProjection", viewProjection_);
     const Vector3 toLight = -lighting.lightDirection.Normalized();
-    SetVec3(meshProgram_, "uToLight", toLight.x, toLight.y, toLight.z);
-    SetColor3(meshProgram_, "uLightColor", lighting.lightColor);
-    SetColor3(meshProgram_, "uSkyAmbient", lighting.skyAmbient);
-    SetColor3(meshProgram_, "uGroundAmbient", lighting.groundAmbient);
-    for (unsigned program : {meshProgram_, worldOverlayProgram_}) {
+    for (unsigned program : {meshProgram_, meshCopiesProgram_}) {
+        if (!program) continue;
+        glUseProgram(program);
+        SetMatrix(program, "uViewProjection", viewProjection_);
+        SetVec3(program, "uToLight", toLight.x, toLight.y, toLight.z);
+        SetColor3(program, "uLightColor", lighting.lightColor);
+        SetColor3(program, "uSkyAmbient", lighting.skyAmbient);
+        SetColor3(program, "uGroundAmbient", lighting.groundAmbient);
+    }
+    for (unsigned program : {meshProgram_, meshCopiesProgram_, worldOverlayProgram_}) {
+        if (!program) continue;
         glUseProgram(program);
         SetVec3(program, "uCameraPosition", view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
         SetColor3(program, "uFogColor", lighting.fogColor);
@@ -450,12 +514,77 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     return g;
 }
 
+// Each copy's vertices in a row, tagged with the copy; each sub-mesh's indices for copy 0, 1, ...
+// in a row, so that the first n copies of a sub-mesh are one range.
+bool GlRenderer::UploadCopies(const Mesh& mesh, GpuMesh& g) {
+    if (g.copies) return g.copies > 1;
+    const size_t vertexCount = std::max<size_t>(1, mesh.vertices.size());
+    g.copies = static_cast<int>(std::clamp<size_t>(kMaxCopyVertices / vertexCount, 1, kCopiesPerDraw));
+    if (g.copies < 2) return false;
+    struct CopyVertex {
+        MeshVertex vertex;
+        float copy;
+    };
+    const auto copies = static_cast<uint32_t>(g.copies);
+    std::vector<CopyVertex> vertices;
+    vertices.reserve(mesh.vertices.size() * copies);
+    for (uint32_t c = 0; c < copies; ++c)
+        for (const MeshVertex& v : mesh.vertices) vertices.push_back({v, static_cast<float>(c)});
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.indices.size() * copies);
+    for (const SubMesh& sub : mesh.subMeshes) {
+        g.copiesFirstIndex.push_back(static_cast<uint32_t>(indices.size()));
+        const uint32_t end =
+            std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(mesh.indices.size()));
+        for (uint32_t c = 0; c < copies; ++c)
+            for (uint32_t i = sub.firstIndex; i < end; ++i)
+                indices.push_back(mesh.indices[i] + c * static_cast<uint32_t>(mesh.vertices.size()));
+    }
+    glGenVertexArrays(1, &g.copiesVao);
+    glBindVertexArray(g.copiesVao);
+    glGenBuffers(1, &g.copiesVertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g.copiesVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    FloatAttribute(0, 3, sizeof(CopyVertex), offsetof(CopyVertex, vertex) + offsetof(MeshVertex, position));
+    FloatAttribute(1, 3, sizeof(CopyVertex), offsetof(CopyVertex, vertex) + offsetof(MeshVertex, normal));
+    FloatAttribute(2, 1, sizeof(CopyVertex), offsetof(CopyVertex, copy));
+    glGenBuffers(1, &g.copiesIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.copiesIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return true;
+}
+
+// Up to kCopiesPerDraw instances a draw, their data in uniforms; false when the mesh is not kept
+// as copies (or the sub-mesh is not one of its own).
+bool GlRenderer::DrawCopies(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count) {
+    static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "uCopies holds an instance as six vectors");
+    GpuMesh& g = meshes_[static_cast<size_t>(mesh.batchSlot)];
+    if (!UploadCopies(mesh, g)) return false;
+    const auto sub = std::find_if(mesh.subMeshes.begin(), mesh.subMeshes.end(), [&](const SubMesh& s) {
+        return s.firstIndex == subMesh.firstIndex && s.indexCount == subMesh.indexCount;
+    });
+    if (sub == mesh.subMeshes.end()) return false;
+    const uint32_t firstIndex = g.copiesFirstIndex[static_cast<size_t>(sub - mesh.subMeshes.begin())];
+    glUseProgram(meshCopiesProgram_);
+    glBindVertexArray(g.copiesVao);
+    for (size_t first = 0; first < count; first += static_cast<size_t>(g.copies)) {
+        const size_t n = std::min(count - first, static_cast<size_t>(g.copies));
+        glUniform4fv(copiesLocation_, static_cast<GLsizei>(n * 6), instances[first].model.m);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * subMesh.indexCount), GL_UNSIGNED_INT,
+                       Offset(firstIndex * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+    return true;
+}
+
 void GlRenderer::DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count,
                           bool transparent) {
     if (count == 0 || subMesh.indexCount == 0 || mesh.batchSlot < 0) return;
     if (transparent) DrawPendingSky();
     GpuMesh& g = Upload(mesh);
-    glUseProgram(meshProgram_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (transparent) {
@@ -470,6 +599,8 @@ void GlRenderer::DrawMesh(const Mesh& mesh, const SubMesh& subMesh, const MeshIn
         glCullFace(GL_BACK);
         glFrontFace(GL_CCW);
     }
+    if (kDrawCopies && count > 1 && DrawCopies(mesh, subMesh, instances, count)) return;
+    glUseProgram(meshProgram_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances, GL_STREAM_DRAW);
     glBindVertexArray(g.vao);

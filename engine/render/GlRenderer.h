@@ -42,18 +42,37 @@ public:
     static constexpr float kScaleStep = 0.125f;            // scales chosen are whole steps
     static constexpr float kMinimumScale = 0.5f;
 
+    // WebGL 2 through a CPU rasteriser (SwiftShader) runs each instance of an instanced draw as a
+    // draw of its own, at a cost per draw: there a mesh drawn more than once a frame is kept as
+    // kCopiesPerDraw copies (at most kMaxCopyVertices vertices in all), and one plain draw takes
+    // that many instances, their data in uniforms.
+#ifdef ELEMENT_RUN_OPENGL_ES
+    static constexpr bool kDrawCopies = true;
+#else
+    static constexpr bool kDrawCopies = false;
+#endif
+    static constexpr size_t kCopiesPerDraw = 32;  // the size of uCopies in the shader, in instances
+    static constexpr size_t kMaxCopyVertices = 32768;
+
     // The frame drawn so far as RGBA rows, top row first (for screenshots).
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
 private:
     struct GpuMesh {
         unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        // As copies (kDrawCopies): how many (0: not made yet, 1: not kept as copies), and where each
+        // sub-mesh's copies start in copiesIndexBuffer.
+        int copies = 0;
+        unsigned copiesVao = 0, copiesVertexBuffer = 0, copiesIndexBuffer = 0;
+        std::vector<uint32_t> copiesFirstIndex;
     };
     struct GpuTexture {
         unsigned id = 0;
         uint32_t version = 0;
     };
     GpuMesh& Upload(const Mesh& mesh);
+    bool UploadCopies(const Mesh& mesh, GpuMesh& g);
+    bool DrawCopies(const Mesh& mesh, const SubMesh& subMesh, const MeshInstance* instances, size_t count);
     unsigned TextureFor(const OverlayTexture& texture);
     // Blended, unculled triangles that write no depth, with `program` in use and its depth test
     // set: `count` vertices of `stride` bytes streamed into `buffer` and drawn through `vao`.
@@ -70,13 +89,17 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;  // the size the scene target was made at
     bool scaled_ = false;                     // the scene is being drawn into the scene target
     bool skyPending_ = false;                 // the view's sky is still to be painted
+    // The scene target: a colour texture (stretched over the window by a triangle) and a depth buffer.
     unsigned sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     float renderScale_ = 1.0f;  // set; 0: automatic
     float autoScale_ = 1.0f;
     int windowFrames_ = 0;      // frames measured in the current window
     double windowSeconds_ = 0;  // their total duration
     std::chrono::steady_clock::time_point lastFrameEnd_{};
-    unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0, worldOverlayProgram_ = 0;
+    unsigned meshCopiesProgram_ = 0;  // kDrawCopies only
+    int copiesLocation_ = -1;
+    unsigned meshProgram_ = 0, skyProgram_ = 0, upscaleProgram_ = 0, particleProgram_ = 0, overlayProgram_ = 0,
+             worldOverlayProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVao_ = 0;
     unsigned particleVao_ = 0, particleBuffer_ = 0, quadBuffer_ = 0;

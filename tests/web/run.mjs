@@ -650,7 +650,8 @@ async function caseFps(ctx, log) {
   const page = await ctx.newPage(await ctx.browser.newContext());
   await openAsPhone(page, 'level=scenes/level3.json&bot=good');
   await sleep(2000);
-  const sample = () => page.evaluate('({ frames: Module._er_frame_count(), time: performance.now() })');
+  const sample = () => page.evaluate(
+    '({ frames: Module._er_frame_count(), time: performance.now(), scale: Module._er_render_scale(), draws: Module._er_draw_calls() })');
   const first = await sample();
   await sleep(10_000);
   const last = await sample();
@@ -658,7 +659,8 @@ async function caseFps(ctx, log) {
   const fps = (last.frames - first.frames) / seconds;
   ctx.figures.push(`level 3 fps ${fps.toFixed(1)}`);
   log(`level 3 at ${PHONE.width}x${PHONE.height} CSS px, pixel ratio ${PHONE.scale}: ${fps.toFixed(1)} frames/s `
-    + `over ${seconds.toFixed(1)} s (${last.frames - first.frames} frames)`);
+    + `over ${seconds.toFixed(1)} s (${last.frames - first.frames} frames), render scale ${first.scale} then ${last.scale}, `
+    + `${last.draws} draw calls a frame`);
 }
 
 // The desktop build's screenshot of the same frame, taken once, under a virtual X display.
